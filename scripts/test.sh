@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds the sanitizer build and runs every test (the screenshot
+# tests under a private Xvfb display).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install_deps.sh
+preset="${LAUNDRY_TEST_PRESET:-asan}"
+scripts/build.sh "$preset"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+exec scripts/with_display.sh ctest --preset "$preset" -j "$(nproc)" "$@"
