@@ -1,0 +1,75 @@
+#include "platform/physics/shape.h"
+
+namespace engine {
+
+Vector3 BoxShape::Axis(int i) const {
+    Vector3 local{};
+    local[i] = 1.0f;
+    return rotation * local;
+}
+
+bool BoxShape::IsAxisAligned() const {
+    return std::fabs(rotation.x) < 1e-6f && std::fabs(rotation.y) < 1e-6f && std::fabs(rotation.z) < 1e-6f;
+}
+
+Shape Shape::Translated(const Vector3& delta) const {
+    Shape s = *this;
+    s.box.center += delta;
+    s.sphere.center += delta;
+    s.capsule.p0 += delta;
+    s.capsule.p1 += delta;
+    return s;
+}
+
+static Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+Bounds ShapeBounds(const BoxShape& b) {
+    Vector3 h = Abs(b.halfExtents);
+    Vector3 world{};
+    // Extent along each world axis is the sum of the projections of the three box axes.
+    for (int i = 0; i < 3; ++i) {
+        Vector3 axis = b.Axis(i);
+        world += Abs(axis) * h[i];
+    }
+    Bounds out;
+    out.center = b.center;
+    out.extents = world;
+    return out;
+}
+
+Bounds ShapeBounds(const SphereShape& s) {
+    Bounds out;
+    out.center = s.center;
+    float r = std::fabs(s.radius);
+    out.extents = {r, r, r};
+    return out;
+}
+
+Bounds ShapeBounds(const CapsuleShape& c) {
+    float r = std::fabs(c.radius);
+    Vector3 rr{r, r, r};
+    Bounds out;
+    out.SetMinMax(Vector3::Min(c.p0, c.p1) - rr, Vector3::Max(c.p0, c.p1) + rr);
+    return out;
+}
+
+Bounds ShapeBounds(const Shape& s) {
+    switch (s.kind) {
+        case ShapeKind::Box: return ShapeBounds(s.box);
+        case ShapeKind::Sphere: return ShapeBounds(s.sphere);
+        case ShapeKind::Capsule: return ShapeBounds(s.capsule);
+    }
+    return {};
+}
+
+CapsuleShape MakeCapsule(const Vector3& center, float height, float radius, const Vector3& axis) {
+    CapsuleShape c;
+    c.radius = std::fabs(radius);
+    float half = std::max(0.0f, std::fabs(height) * 0.5f - c.radius);
+    Vector3 dir = axis.normalized();
+    c.p0 = center - dir * half;
+    c.p1 = center + dir * half;
+    return c;
+}
+
+}  // namespace engine

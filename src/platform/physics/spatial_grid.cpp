@@ -1,0 +1,163 @@
+#include "platform/physics/spatial_grid.h"
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kCellLimit = (1 << 20) - 1;
+}
+
+SpatialGrid::SpatialGrid(float cellSize, int maxCellsPerProxy) {
+    if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) {
+        Log(LogType::Error, "SpatialGrid: cell size must be a positive number; using 1");
+        cellSize = 1.0f;
+    }
+    cellSize_ = cellSize;
+    invCell_ = 1.0f / cellSize;
+    maxCellsPerProxy_ = std::max(1, maxCellsPerProxy);
+}
+
+std::uint64_t SpatialGrid::Key(int x, int y, int z) {
+    auto u = [](int v) { return (std::uint64_t)(std::uint32_t)(v + kCellLimit + 1) & 0x1FFFFFu; };
+    return u(x) | (u(y) << 21) | (u(z) << 42);
+}
+
+int SpatialGrid::CellOf(float v) const {
+    float c = std::floor(v * invCell_);
+    if (!(c > -kCellLimit)) return -kCellLimit;  // also catches NaN
+    if (c > kCellLimit) return kCellLimit;
+    return (int)c;
+}
+
+SpatialGrid::CellRange SpatialGrid::RangeOf(const Vector3& mn, const Vector3& mx) const {
+    CellRange r;
+    r.x0 = CellOf(mn.x);
+    r.y0 = CellOf(mn.y);
+    r.z0 = CellOf(mn.z);
+    r.x1 = std::max(r.x0, CellOf(mx.x));
+    r.y1 = std::max(r.y0, CellOf(mx.y));
+    r.z1 = std::max(r.z0, CellOf(mx.z));
+    return r;
+}
+
+bool SpatialGrid::Touch(const Proxy& a, const Proxy& b) { return Touch(a, b.mn, b.mx); }
+
+bool SpatialGrid::Touch(const Proxy& a, const Vector3& mn, const Vector3& mx) {
+    return a.mn.x <= mx.x && a.mx.x >= mn.x && a.mn.y <= mx.y && a.mx.y >= mn.y && a.mn.z <= mx.z &&
+           a.mx.z >= mn.z;
+}
+
+void SpatialGrid::File(int id) {
+    Proxy& p = proxies_[id];
+    p.cells = RangeOf(p.mn, p.mx);
+    p.large = p.cells.Count() > maxCellsPerProxy_;
+    if (p.large) {
+        large_.push_back(id);
+        return;
+    }
+    for (int z = p.cells.z0; z <= p.cells.z1; ++z)
+        for (int y = p.cells.y0; y <= p.cells.y1; ++y)
+            for (int x = p.cells.x0; x <= p.cells.x1; ++x) cells_[Key(x, y, z)].push_back(id);
+}
+
+void SpatialGrid::Unfile(int id) {
+    Proxy& p = proxies_[id];
+    if (p.large) {
+        large_.erase(std::find(large_.begin(), large_.end(), id));
+        return;
+    }
+    for (int z = p.cells.z0; z <= p.cells.z1; ++z)
+        for (int y = p.cells.y0; y <= p.cells.y1; ++y)
+            for (int x = p.cells.x0; x <= p.cells.x1; ++x) {
+                auto it = cells_.find(Key(x, y, z));
+                if (it == cells_.end()) continue;
+                std::vector<int>& ids = it->second;
+                auto at = std::find(ids.begin(), ids.end(), id);
+                if (at != ids.end()) {
+                    *at = ids.back();
+                    ids.pop_back();
+                }
+                if (ids.empty()) cells_.erase(it);
+            }
+}
+
+int SpatialGrid::Add(const Bounds& bounds) {
+    int id = 0;
+    if (!freeIds_.empty()) {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+    } else {
+        id = (int)proxies_.size();
+        proxies_.emplace_back();
+        stamps_.push_back(0);
+    }
+    Proxy& p = proxies_[id];
+    p.bounds = bounds;
+    p.mn = bounds.min();
+    p.mx = bounds.max();
+    p.alive = true;
+    File(id);
+    ++count_;
+    return id;
+}
+
+void SpatialGrid::Move(int id, const Bounds& bounds) {
+    if (!Contains(id)) return;
+    Proxy& p = proxies_[id];
+    Vector3 mn = bounds.min(), mx = bounds.max();
+    CellRange r = RangeOf(mn, mx);
+    bool refile = !(r == p.cells);
+    if (refile) Unfile(id);
+    p.bounds = bounds;
+    p.mn = mn;
+    p.mx = mx;
+    if (refile) File(id);
+}
+
+void SpatialGrid::Remove(int id) {
+    if (!Contains(id)) return;
+    Unfile(id);
+    proxies_[id].alive = false;
+    freeIds_.push_back(id);
+    --count_;
+}
+
+bool SpatialGrid::Contains(int id) const { return id >= 0 && id < (int)proxies_.size() && proxies_[id].alive; }
+
+const Bounds& SpatialGrid::BoundsOf(int id) const {
+    static const Bounds kNone;
+    return Contains(id) ? proxies_[id].bounds : kNone;
+}
+
+void SpatialGrid::Query(const Bounds& area, std::vector<int>& out) {
+    Vector3 mn = area.min(), mx = area.max();
+    if (++stamp_ == 0) {  // wrapped: old marks could collide with the new stamp
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
+        stamp_ = 1;
+    }
+    auto take = [&](int id) {
+        if (stamps_[id] == stamp_) return;
+        stamps_[id] = stamp_;
+        if (Touch(proxies_[id], mn, mx)) out.push_back(id);
+    };
+    CellRange r = RangeOf(mn, mx);
+    if (r.Count() > (long long)count_) {
+        // A huge area: walking the proxies is cheaper than walking the empty cells.
+        for (int id = 0; id < (int)proxies_.size(); ++id)
+            if (proxies_[id].alive) take(id);
+        return;
+    }
+    for (int z = r.z0; z <= r.z1; ++z)
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                auto it = cells_.find(Key(x, y, z));
+                if (it == cells_.end()) continue;
+                for (int id : it->second) take(id);
+            }
+    for (int id : large_) take(id);
+}
+
+}  // namespace engine

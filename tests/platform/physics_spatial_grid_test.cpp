@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "platform/physics/spatial_grid.h"
+
+using namespace engine;
+
+namespace {
+
+using PairSet = std::set<std::pair<int, int>>;
+
+Bounds Box(Vector3 c, Vector3 size) { return Bounds(c, size); }
+
+PairSet GridPairs(const SpatialGrid& g) {
+    PairSet out;
+    g.ForEachPair([&](int a, int b) {
+        EXPECT_LT(a, b);
+        EXPECT_TRUE(out.insert({a, b}).second) << "pair reported twice: " << a << "," << b;
+    });
+    return out;
+}
+
+PairSet BrutePairs(const SpatialGrid& g, const std::vector<int>& ids) {
+    PairSet out;
+    for (size_t i = 0; i < ids.size(); ++i)
+        for (size_t j = i + 1; j < ids.size(); ++j)
+            if (g.BoundsOf(ids[i]).Intersects(g.BoundsOf(ids[j])))
+                out.insert({std::min(ids[i], ids[j]), std::max(ids[i], ids[j])});
+    return out;
+}
+
+}  // namespace
+
+TEST(PhysicsSpatialGrid, TouchingCountsAndCellBordersAreExact) {
+    SpatialGrid g(1.0f);
+    int a = g.Add(Box({0.5f, 0.5f, 0.5f}, {1, 1, 1}));  // [0,1]
+    int b = g.Add(Box({1.5f, 0.5f, 0.5f}, {1, 1, 1}));  // [1,2], shares the face x = 1
+    int c = g.Add(Box({3.5f, 0.5f, 0.5f}, {1, 1, 1}));
+    EXPECT_EQ(GridPairs(g), (PairSet{{a, b}}));
+
+    std::vector<int> found;
+    g.Query(Box({2.5f, 0.5f, 0.5f}, {1, 1, 1}), found);  // [2,3] touches b and c
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<int>{b, c}));
+
+    g.Move(c, Box({2.5f, 0.5f, 0.5f}, {1, 1, 1}));
+    EXPECT_EQ(GridPairs(g), (PairSet{{a, b}, {b, c}}));
+    g.Remove(b);
+    EXPECT_FALSE(g.Contains(b));
+    EXPECT_EQ(GridPairs(g), PairSet{});
+    EXPECT_EQ(g.Count(), 2);
+    int d = g.Add(Box({0, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(d, b) << "ids are reused";
+    g.Remove(b);
+    g.Remove(b);  // twice: ignored
+    g.Remove(99);
+    EXPECT_EQ(g.Count(), 2);
+}
+
+TEST(PhysicsSpatialGrid, MatchesBruteForceWithMovesRemovalsAndLargeProxies) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> pos(-20, 20), small(0.1f, 2.5f);
+    SpatialGrid g(1.5f, 32);
+    std::vector<int> ids;
+    for (int i = 0; i < 400; ++i) ids.push_back(g.Add(Box({pos(rng), pos(rng) * 0.1f, pos(rng)}, {small(rng), small(rng), small(rng)})));
+    ids.push_back(g.Add(Box({0, -0.5f, 0}, {60, 1, 60})));  // floor: large
+    ids.push_back(g.Add(Box({5, 1, 0}, {0.5f, 2, 30})));    // wall: large
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(GridPairs(g), BrutePairs(g, ids)) << "round " << round;
+        for (int k = 0; k < 60; ++k) {
+            int id = ids[rng() % (ids.size() - 2)];
+            g.Move(id, Box({pos(rng), pos(rng) * 0.1f, pos(rng)}, {small(rng), small(rng), small(rng)}));
+        }
+        size_t victim = rng() % (ids.size() - 2);
+        g.Remove(ids[victim]);
+        ids.erase(ids.begin() + victim);
+        ids.push_back(g.Add(Box({pos(rng), 0, pos(rng)}, {small(rng), small(rng), small(rng)})));
+    }
+    for (int q = 0; q < 100; ++q) {
+        Bounds area = Box({pos(rng), pos(rng) * 0.1f, pos(rng)}, {small(rng) * 3, small(rng), small(rng) * 3});
+        std::vector<int> found;
+        g.Query(area, found);
+        std::sort(found.begin(), found.end());
+        std::vector<int> expect;
+        for (int id : ids)
+            if (g.BoundsOf(id).Intersects(area)) expect.push_back(id);
+        std::sort(expect.begin(), expect.end());
+        EXPECT_EQ(found, expect) << "query " << q;
+    }
+    // An area wider than the whole grid walks the proxies instead of the cells.
+    std::vector<int> all;
+    g.Query(Box({0, 0, 0}, {1e6f, 1e6f, 1e6f}), all);
+    EXPECT_EQ(all.size(), ids.size());
+}
+
+TEST(PhysicsSpatialGrid, BadCellSizeAndFarCoordinatesDoNotBreak) {
+    SpatialGrid g(0.0f);  // logs and falls back to 1
+    EXPECT_EQ(g.CellSize(), 1.0f);
+    int a = g.Add(Box({1e9f, 0, 0}, {1, 1, 1}));
+    int b = g.Add(Box({1e9f + 64, 0, 0}, {1, 1, 1}));  // same clamped border cell, still told apart
+    int c = g.Add(Box({1e9f, 0, 0}, {2, 2, 2}));
+    EXPECT_EQ(GridPairs(g), (PairSet{{a, c}}));
+    (void)b;
+}
