@@ -1,0 +1,98 @@
+#include "data/save_file_io.h"
+
+#include <fcntl.h>   // open
+#include <unistd.h>  // write, fsync, close
+
+#include <cerrno>
+#include <cstdio>   // rename
+#include <cstring>  // strerror
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+[[noreturn]] void Fail(const std::filesystem::path& path, const char* step, int err) {
+    throw SaveFileError("cannot " + std::string(step) + " '" + path.string() + "': " + Reason(err));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    // Close and report, since close can be the first to see a write error.
+    int Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+void WriteAll(int fd, std::string_view text, const std::filesystem::path& path) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(path, "write", errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         const std::function<void(const std::string&)>& warn) {
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Fail(dir, "create directory", ec.value());
+
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    try {
+        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (fd.get() < 0) Fail(tmp, "create", errno);
+        WriteAll(fd.get(), text, tmp);
+        if (::fsync(fd.get()) != 0) Fail(tmp, "sync", errno);
+        if (const int err = fd.Close(); err != 0) Fail(tmp, "close", err);
+        if (std::rename(tmp.c_str(), path.c_str()) != 0) Fail(path, "replace", errno);
+    } catch (...) {
+        ::unlink(tmp.c_str());
+        throw;
+    }
+
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0) {
+        if (warn) warn("cannot sync directory '" + dir.string() + "' after replacing '" + path.string() + "': " + Reason(errno));
+    }
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail(path, "open", errno);
+    }
+    std::string out;
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof(buf));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(path, "read", errno);
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes)
+            throw SaveFileError("'" + path.string() + "' is larger than " + std::to_string(maxBytes) + " bytes");
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}

@@ -1,0 +1,22 @@
+// The player record as JSON: the instance fields by their own names, in
+// declaration order, nested as the record is. levelState is written as its
+// number.
+//
+// Reading is strict: every field must be present with the right type (numbers
+// integral and within int32, levelState 0 to 2); anything else throws
+// SaveRecordError naming the field, e.g. "bag.items[1].count: expected an int32".
+// Fields that the record does not have are ignored.
+#pragma once
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "data/obj_player.h"
+
+class SaveRecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+nlohmann::ordered_json SaveToJson(const ObjPlayer& player);
+void SaveFromJson(const nlohmann::json& json, ObjPlayer& player);

@@ -1,0 +1,118 @@
+#include "data/save_record_json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/json_guard.h"
+
+namespace {
+
+ObjPlayer Sample() {
+    ObjPlayer p;
+    p.saveTimeStamp = "1700000000123";
+    p.bag.items.emplace_back(2010101, 100);
+    p.bag.items.emplace_back(2010102, -3);
+    ObjLevelRecord a(3010101);
+    a.score = 7;
+    a.bestScore = 50;
+    a.levelState = LevelState::Passed;
+    p.levels.levels.push_back(a);
+    p.levels.levels.emplace_back(3010102);
+    p.levels.levels.back().levelState = LevelState::Unlock;
+    p.levels.currentLevelID = 3010102;
+    return p;
+}
+
+nlohmann::json Parse(const std::string& text) { return engine::ParseJsonGuarded(text, 16).value(); }
+
+TEST(SaveRecordJson, WritesFieldsByNameInDeclarationOrder) {
+    ObjPlayer p;
+    p.bag.items.emplace_back(2010101, 5);
+    p.levels.levels.emplace_back(3010101);
+    p.levels.currentLevelID = 3010101;
+    EXPECT_EQ(SaveToJson(p).dump(),
+              R"({"name":"Player","saveTimeStamp":"0","bag":{"items":[{"itemID":2010101,"count":5}]},)"
+              R"("levels":{"levels":[{"levelID":3010101,"score":0,"bestScore":0,"levelState":0}],"currentLevelID":3010101}})");
+}
+
+TEST(SaveRecordJson, ReadsBackWhatItWrites) {
+    const ObjPlayer p = Sample();
+    ObjPlayer back;
+    SaveFromJson(Parse(SaveToJson(p).dump()), back);
+    EXPECT_EQ(back, p);
+    EXPECT_EQ(back.levels.levels.front().levelState, LevelState::Passed);
+}
+
+TEST(SaveRecordJson, UnknownFieldsAreIgnored) {
+    nlohmann::json j = Parse(SaveToJson(Sample()).dump());
+    j["extra"] = 1;
+    j["bag"]["items"][0]["colour"] = "red";
+    ObjPlayer back;
+    SaveFromJson(j, back);
+    EXPECT_EQ(back, Sample());
+}
+
+TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
+    struct Case {
+        const char* label;
+        void (*damage)(nlohmann::json&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"array at top", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "record: expected an object"},
+        {"no name", [](nlohmann::json& j) { j.erase("name"); }, "name: missing"},
+        {"name a number", [](nlohmann::json& j) { j["name"] = 3; }, "name: expected a string"},
+        {"stamp a number", [](nlohmann::json& j) { j["saveTimeStamp"] = 0; }, "saveTimeStamp: expected a string"},
+        {"bag a string", [](nlohmann::json& j) { j["bag"] = "bag"; }, "bag: expected an object"},
+        {"items an object", [](nlohmann::json& j) { j["bag"]["items"] = nlohmann::json::object(); },
+         "bag.items: expected an array"},
+        {"item a number", [](nlohmann::json& j) { j["bag"]["items"][1] = 4; }, "bag.items[1]: expected an object"},
+        {"count a string", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = "5"; },
+         "bag.items[0].count: expected an int32"},
+        {"count fractional", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 1.5; },
+         "bag.items[0].count: expected an int32"},
+        {"count past int32", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 2147483648LL; },
+         "bag.items[0].count: expected an int32"},
+        {"count below int32", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = -2147483649LL; },
+         "bag.items[0].count: expected an int32"},
+        {"count huge unsigned", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 18446744073709551615ULL; },
+         "bag.items[0].count: expected an int32"},
+        {"no itemID", [](nlohmann::json& j) { j["bag"]["items"][1].erase("itemID"); }, "bag.items[1].itemID: missing"},
+        {"levels missing", [](nlohmann::json& j) { j.erase("levels"); }, "levels: missing"},
+        {"level list null", [](nlohmann::json& j) { j["levels"]["levels"] = nullptr; }, "levels.levels: expected an array"},
+        {"state out of range", [](nlohmann::json& j) { j["levels"]["levels"][1]["levelState"] = 3; },
+         "levels.levels[1].levelState: expected 0 (Lock), 1 (Unlock) or 2 (Passed)"},
+        {"state negative", [](nlohmann::json& j) { j["levels"]["levels"][0]["levelState"] = -1; },
+         "levels.levels[0].levelState: expected 0"},
+        {"state as name", [](nlohmann::json& j) { j["levels"]["levels"][0]["levelState"] = "Passed"; },
+         "levels.levels[0].levelState: expected an int32"},
+        {"no current level", [](nlohmann::json& j) { j["levels"].erase("currentLevelID"); },
+         "levels.currentLevelID: missing"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json j = Parse(SaveToJson(Sample()).dump());
+        c.damage(j);
+        ObjPlayer target;
+        target.name = "untouched";
+        try {
+            SaveFromJson(j, target);
+            ADD_FAILURE() << c.label << ": accepted";
+        } catch (const SaveRecordError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(target.name, "untouched") << c.label;
+    }
+}
+
+TEST(SaveRecordJson, Int32LimitsAreAccepted) {
+    nlohmann::json j = Parse(SaveToJson(Sample()).dump());
+    j["bag"]["items"][0]["count"] = 2147483647;
+    j["bag"]["items"][1]["count"] = -2147483647 - 1;
+    ObjPlayer back;
+    SaveFromJson(j, back);
+    EXPECT_EQ(back.bag.items.front().count, 2147483647);
+    EXPECT_EQ(back.bag.items.back().count, -2147483647 - 1);
+}
+
+}  // namespace
