@@ -1,0 +1,23 @@
+// Application: process-wide settings and paths, and the quit request.
+#pragma once
+#include <string>
+
+namespace engine {
+
+namespace Application {
+// $XDG_DATA_HOME/laundry-shop (default ~/.local/share/laundry-shop), created on
+// first use; tests and tools set their own.
+std::string persistentDataPath();
+void SetPersistentDataPath(const std::string& path);
+// The packaged resources folder (see Resources).
+std::string dataPath();
+int targetFrameRate();
+void setTargetFrameRate(int fps);
+inline bool isEditor() { return false; }
+// Asks the host to run the quit sequence at the end of the frame.
+void Quit();
+bool isQuitting();
+void SetQuitting(bool q);
+}  // namespace Application
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// Component: behaviour attached to a GameObject, called by the World.
+//
+// Life cycle (see world.h for the frame order):
+//  - Awake then OnEnable, per component in order, when its object is or
+//    becomes active in the hierarchy for the first time (objects created
+//    inactive get nothing until first activated);
+//  - Start once, in the start phase of the first frame after it was enabled;
+//  - Update / LateUpdate every frame while enabled and active;
+//  - OnDisable on deactivation (and routines of the object's components stop);
+//  - OnDisable + OnDestroy when destroyed. Destroy() is deferred to the end of
+//    the frame; OnDestroy runs children first; references go null then.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class Reflector;
+class World;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    // Registered type name (see ENGINE_COMPONENT).
+    virtual const char* TypeName() const = 0;
+    // Lists the settings by their field names: drives scene files, copies and the inspector.
+    virtual void Reflect(Reflector&) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+    int executionOrder() const { return executionOrder_; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Routines owned by this component: stopped when its object is
+    // deactivated or it is destroyed. Starting one on an inactive object is
+    // refused with an error line.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    // One-shot call after `delay` game seconds, dropped if this component dies first.
+    void Invoke(std::function<void()> fn, float delay);
+    void CancelInvoke();
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Instantiator;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;   // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    int executionOrder_ = 0;
+    unsigned long long sequence_ = 0;  // creation order, ties in execution order
+    long updateIndex_ = -1;             // slot in the World's update list
+    long worldIndex_ = -1;              // slot in the World's component list
+    std::vector<std::shared_ptr<RoutineTask>> routines_;
+};
+
+// Put in the public part of every concrete component class.
+#define ENGINE_COMPONENT(Type)                                  \
+public:                                                         \
+    static constexpr const char* StaticTypeName() { return #Type; } \
+    const char* TypeName() const override { return #Type; }
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// The engine core in one include, for game code.
+#pragma once
+#include "platform/application.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref_type.h"
+#include "platform/reflect.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/transform.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"

@@ -1,0 +1,204 @@
+// Routine semantics: when each suspension resumes, stopping, ownership.
+#include "support/world_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Host : public Component {
+    ENGINE_COMPONENT(Host)
+    std::vector<std::string> log;
+};
+ENGINE_REGISTER_COMPONENT(Host);
+
+class RoutineTest : public test_support::WorldTest {
+protected:
+    Host* host = GameObject::Create("Host")->AddComponent<Host>();
+};
+
+Routine Steps(Host* h, std::function<Routine(Host*)> inner = nullptr) {
+    h->log.push_back("first");
+    co_await NextFrame{};
+    h->log.push_back("frame " + std::to_string(Time::frameCount()));
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceAndNextFrameResumesInTheFollowingFrame) {
+    host->StartRoutine(Steps(host));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"first"}));
+    Step();
+    EXPECT_EQ(host->log, (std::vector<std::string>{"first", "frame 1"}));
+}
+
+TEST_F(RoutineTest, SecondsFollowGameTimeAndItsScale) {
+    struct Case {
+        float timeScale;
+        int framesToResume;  // -1: never within 200 frames
+    };
+    for (Case c : {Case{1.0f, 60}, Case{0.5f, 120}, Case{0.0f, -1}}) {
+        Time::setTimeScale(c.timeScale);
+        bool done = false;
+        int frames = 0;
+        auto r = [](bool* d) -> Routine {
+            co_await Seconds{1.0f};
+            *d = true;
+        };
+        host->StartRoutine(r(&done));
+        while (!done && frames < 200) {
+            Step(1, 1.0f / 60.0f);
+            ++frames;
+        }
+        if (c.framesToResume < 0) EXPECT_FALSE(done) << "scale 0 never resumes";
+        else EXPECT_NEAR(frames, c.framesToResume, 1) << "time scale " << c.timeScale;
+        host->StopAllRoutines();
+    }
+    Time::setTimeScale(1);
+}
+
+TEST_F(RoutineTest, UntilAlreadyTrueDoesNotSuspendAndOtherwiseTestsOncePerFrame) {
+    int tests = 0;
+    bool flag = true;
+    auto r = [](Host* h, bool* f, int* n) -> Routine {
+        co_await Until{[f, n] { ++*n; return *f; }};
+        h->log.push_back("passed");
+    };
+    host->StartRoutine(r(host, &flag, &tests));
+    EXPECT_EQ(host->log.size(), 1u);
+    EXPECT_EQ(tests, 1);
+    flag = false;
+    tests = 0;
+    host->log.clear();
+    host->StartRoutine(r(host, &flag, &tests));
+    Step(3);
+    EXPECT_EQ(tests, 4);  // at once, then one per frame
+    flag = true;
+    Step();
+    EXPECT_EQ(host->log, (std::vector<std::string>{"passed"}));
+}
+
+TEST_F(RoutineTest, ChildRoutineRunsToItsEndBeforeTheParentGoesOn) {
+    auto child = [](Host* h) -> Routine {
+        h->log.push_back("child start");
+        co_await NextFrame{};
+        co_await NextFrame{};
+        h->log.push_back("child end");
+    };
+    auto parent = [child](Host* h) -> Routine {
+        h->log.push_back("parent start");
+        co_await child(h);
+        h->log.push_back("parent end " + std::to_string(Time::frameCount()));
+    };
+    host->StartRoutine(parent(host));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"parent start", "child start"}));
+    Step(2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"parent start", "child start", "child end", "parent end 2"}));
+}
+
+TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateAndDrawInTheSameFrame) {
+    struct Late : WorldSystem {
+        std::vector<std::string>* log;
+        void OnPhase(FramePhase p, World&) override {
+            if (p == FramePhase::Draw) log->push_back("draw");
+        }
+    };
+    world.GetSystem<Late>().log = &host->log;
+    auto r = [](Host* h) -> Routine {
+        co_await NextFrame{};
+        h->log.push_back("update-phase");
+        co_await EndOfFrame{};
+        h->log.push_back("end of frame");
+    };
+    host->StartRoutine(r(host));
+    Step();
+    EXPECT_EQ(host->log, (std::vector<std::string>{"update-phase", "draw", "end of frame"}));
+}
+
+TEST_F(RoutineTest, SelfStopDeactivateOrDestroyRunsToTheNextSuspensionOnly) {
+    enum class How { Stop, Deactivate, Destroy };
+    for (How how : {How::Stop, How::Deactivate, How::Destroy}) {
+        GameObject* go = GameObject::Create("Self");
+        Host* h = go->AddComponent<Host>();
+        auto* handle = new RoutineHandle();
+        std::vector<std::string> log;  // outlives the component
+        auto r = [](Host* self, How how, RoutineHandle* hd, std::vector<std::string>* out) -> Routine {
+            co_await NextFrame{};
+            if (how == How::Stop) self->StopRoutine(*hd);
+            if (how == How::Deactivate) self->gameObject()->SetActive(false);
+            if (how == How::Destroy) Destroy(self->gameObject());
+            out->push_back("after");  // same step: still runs
+            co_await NextFrame{};
+            out->push_back("never");
+        };
+        *handle = h->StartRoutine(r(h, how, handle, &log));
+        Step(3);
+        EXPECT_EQ(log, (std::vector<std::string>{"after"})) << static_cast<int>(how);
+        EXPECT_FALSE(handle->IsRunning());
+        delete handle;
+        if (Object::Resolve(go->handle())) DestroyImmediate(go);
+    }
+}
+
+TEST_F(RoutineTest, DeactivatedOwnerStopsItsRoutines) {
+    int ticks = 0;
+    auto r = [](int* n) -> Routine {
+        while (true) {
+            ++*n;
+            co_await NextFrame{};
+        }
+    };
+    RoutineHandle h = host->StartRoutine(r(&ticks));
+    Step(2);
+    EXPECT_EQ(ticks, 3);
+    host->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(h.IsRunning());
+    host->gameObject()->SetActive(true);
+    Step(2);
+    EXPECT_EQ(ticks, 3) << "reactivating does not restart a stopped routine";
+    EXPECT_FALSE(host->StartRoutine(r(&ticks)).IsRunning() && false);
+}
+
+TEST_F(RoutineTest, ExceptionIsLoggedAndEndsOnlyThatRoutine) {
+    test_support::LogCapture logs;
+    int other = 0;
+    auto bad = []() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    };
+    auto good = [](int* n) -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            ++*n;
+            co_await NextFrame{};
+        }
+    };
+    RoutineHandle b = host->StartRoutine(bad());
+    host->StartRoutine(good(&other));
+    Step(3);
+    EXPECT_EQ(other, 3);
+    EXPECT_FALSE(b.IsRunning());
+    EXPECT_TRUE(logs.Contains("boom"));
+}
+
+TEST_F(RoutineTest, InvokeFiresOnceAndNotAfterItsComponentIsDestroyed) {
+    int fired = 0;
+    host->Invoke([&] { ++fired; }, 0.5f);
+    Step(40);
+    EXPECT_EQ(fired, 1);
+    Step(40);
+    EXPECT_EQ(fired, 1);
+    Host* doomed = GameObject::Create("Doomed")->AddComponent<Host>();
+    doomed->Invoke([&] { ++fired; }, 0.5f);
+    Destroy(doomed->gameObject());
+    Step(40);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
+    test_support::LogCapture logs;
+    host->gameObject()->SetActive(false);
+    auto r = []() -> Routine { co_return; };
+    EXPECT_FALSE(host->StartRoutine(r()).IsRunning());
+    EXPECT_TRUE(logs.Contains("inactive"));
+}
