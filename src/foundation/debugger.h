@@ -14,7 +14,10 @@
 // The format overloads take composite formats ("{0}", "{1}", see
 // composite_format.h); a malformed format logs the format text unchanged.
 //
-// Tests and laundry-sim re-point the log file with UseLogDirectory(dir).
+// The file is opened at the first use of the facade, in the persistent data
+// directory of that moment (engine::Application::persistentDataPath()). Tests
+// and laundry-sim re-point it with UseLogDirectory(dir) (or set the data
+// directory before anything logs).
 // Main thread only.
 #pragma once
 #include <exception>

@@ -1,10 +1,10 @@
 #include "foundation/file_logger.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/application.h"
 #include "platform/log.h"
 
 namespace {
@@ -26,26 +26,17 @@ void CloseWriter(Writer& w) {
     w.file = nullptr;
 }
 
-// Until the engine's Application is in: the same convention it follows
-// ($XDG_DATA_HOME/laundry-shop, else ~/.local/share/laundry-shop), created here.
-std::string PersistentDataDirectory() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".local/share";
-    else base = std::filesystem::temp_directory_path();
-    std::filesystem::path dir = base / "laundry-shop";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir.string();
-}
-
 }  // namespace
 
 FileLogger::FileLogger() { Open(DefaultPath()); }
 
 FileLogger::FileLogger(const std::string& path) { Open(path); }
 
-std::string FileLogger::DefaultPath() { return PersistentDataDirectory() + "/" + kFileName; }
+std::string FileLogger::DefaultPath() {
+    // Inside the engine's editor the log sits in the working directory.
+    if (engine::Application::isEditor()) return kFileName;
+    return engine::Application::persistentDataPath() + "/" + kFileName;
+}
 
 void FileLogger::Open(const std::string& path) {
     Writer& w = SharedWriter();
