@@ -218,7 +218,8 @@ private:
 TableJson::Json TableJson::Parse(std::string_view text) {
     std::string error;
     // Depth and NUL guard first; it has no ordered variant, so parse again below.
-    if (!engine::ParseJsonGuarded(text, engine::kDefaultJsonMaxDepth, &error)) throw TableJsonError(error);
+    if (!engine::ParseJsonGuarded(text, engine::kDefaultJsonMaxDepth, &error))
+        throw TableJsonError(error.starts_with("[json.exception") ? "invalid JSON: " + error : error);
     try {
         return Json::parse(text, DuplicateKeyCheck{});
     } catch (const nlohmann::json::exception& e) {
