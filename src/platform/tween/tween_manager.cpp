@@ -1,0 +1,634 @@
+#include "platform/tween/tween_manager.h"
+
+#include <cmath>      // fmod, floor, isnan
+#include <exception>  // callback failures are logged, never propagated
+
+#include "platform/log.h"
+
+namespace engine {
+
+using tween_detail::Hooks;
+using tween_detail::Record;
+using tween_detail::Shape;
+using tween_detail::Sink;
+using tween_detail::Value4;
+namespace td = tween_detail;
+
+namespace {
+
+struct RegistryEntry {
+    TweenManager* manager = nullptr;
+    uint16_t generation = 0;
+};
+// Slot 0 is never handed out, so a default handle names no manager.
+std::vector<RegistryEntry>& Registry() {
+    static std::vector<RegistryEntry> entries(1);
+    return entries;
+}
+
+// Damped swing for punches: `vibrato` half-swings that die out by t = 1;
+// swings back past the start are scaled by `elasticity`.
+float PunchWave(float t, float vibrato, float elasticity) {
+    if (t <= 0.0f || t >= 1.0f) return 0.0f;
+    const float s = std::sin(Mathf::PI * vibrato * t) * (1.0f - t);
+    return s < 0.0f ? s * elasticity : s;
+}
+
+// Height above the straight line of a hop sequence at progress e: parabolic
+// hops that touch the line at each end and peak at `height` in the middle.
+float HopHeight(float e, float height, float hops) {
+    e = Mathf::Clamp01(e);
+    if (e >= 1.0f) return 0.0f;
+    const float h = e * hops;
+    const float f = h - std::floor(h);
+    return height * 4.0f * f * (1.0f - f);
+}
+
+}  // namespace
+
+TweenManager::TweenManager() {
+    auto& reg = Registry();
+    size_t slot = 0;
+    for (size_t i = 1; i < reg.size(); ++i)
+        if (!reg[i].manager) { slot = i; break; }
+    if (slot == 0) {
+        if (reg.size() >= 0xFFFF) {
+            LogError("TweenManager: too many managers alive at once; handles of this one will not resolve");
+            return;
+        }
+        reg.push_back({});
+        slot = reg.size() - 1;
+    }
+    RegistryEntry& e = reg[slot];
+    e.generation = static_cast<uint16_t>(e.generation + 1 == 0 ? 1 : e.generation + 1);
+    e.manager = this;
+    id_ = static_cast<uint16_t>(slot);
+    idGeneration_ = e.generation;
+}
+
+TweenManager::~TweenManager() {
+    // Callbacks do not run here: the objects they would touch may be gone already.
+    if (id_ != 0) Registry()[id_].manager = nullptr;
+}
+
+TweenManager* TweenManager::Resolve(uint16_t id, uint16_t generation) {
+    auto& reg = Registry();
+    if (id == 0 || id >= reg.size()) return nullptr;
+    const RegistryEntry& e = reg[id];
+    return e.generation == generation ? e.manager : nullptr;
+}
+
+// ---------------------------------------------------------------- storage
+
+Record* TweenManager::Find(const Tween& t) {
+    if (t.slot_ >= slots_.size() || slots_[t.slot_].generation != t.generation_) return nullptr;
+    return &records_[slots_[t.slot_].dense];
+}
+
+const Record* TweenManager::Find(const Tween& t) const {
+    if (t.slot_ >= slots_.size() || slots_[t.slot_].generation != t.generation_) return nullptr;
+    return &records_[slots_[t.slot_].dense];
+}
+
+uint32_t TweenManager::DenseOf(const Tween& t) const { return slots_[t.slot_].dense; }
+
+Hooks& TweenManager::HooksOf(Record& r) {
+    std::unique_ptr<Hooks>& h = hooks_[IndexOf(r)];
+    if (!h) h = std::make_unique<Hooks>();
+    return *h;
+}
+
+Hooks* TweenManager::HooksIfAny(const Record& r) const { return hooks_[IndexOf(r)].get(); }
+
+Tween TweenManager::Create(Shape shape, Sink sink, void* target, uint8_t dims, float duration) {
+    if (std::isnan(duration)) {
+        LogError("Tween: duration is not a number; using 0");
+        duration = 0.0f;
+    }
+    uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slots_.push_back({});
+        slot = static_cast<uint32_t>(slots_.size() - 1);
+    }
+    slots_[slot].dense = static_cast<uint32_t>(records_.size());
+    Record r;
+    r.shape = shape;
+    r.sink = sink;
+    r.target = target;
+    r.dims = dims;
+    r.duration = duration > 0.0f ? duration : 0.0f;
+    r.ease = defaultEase;
+    r.flags = td::kPlaying | td::kAutoKill;
+    if (sink == Sink::Vector3Ptr && shape == Shape::Lerp) r.flags |= td::kPlainMove;
+    records_.push_back(r);
+    td::Info info;
+    info.slot = slot;
+    info.key = target;
+    info_.push_back(info);
+    hooks_.emplace_back();
+    return Tween(slot, slots_[slot].generation, id_, idGeneration_);
+}
+
+void TweenManager::Compact() {
+    if (deadCount_ == 0) return;
+    // Stable: live tweens keep their creation order, so of two tweens on one
+    // target the newer one always writes last.
+    std::vector<std::unique_ptr<Hooks>> graveyard;
+    size_t w = 0;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].flags & td::kDead) {
+            Slot& s = slots_[info_[i].slot];
+            s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+            freeSlots_.push_back(info_[i].slot);
+            if (hooks_[i]) graveyard.push_back(std::move(hooks_[i]));
+            continue;
+        }
+        if (w != i) {
+            records_[w] = records_[i];
+            info_[w] = info_[i];
+            hooks_[w] = std::move(hooks_[i]);
+            slots_[info_[w].slot].dense = static_cast<uint32_t>(w);
+        }
+        ++w;
+    }
+    records_.resize(w);
+    info_.resize(w);
+    hooks_.resize(w);
+    deadCount_ = 0;
+    // Closures die last, once the tables are consistent again.
+}
+
+// ---------------------------------------------------------------- values
+
+Value4 TweenManager::Read(const Record& r) const {
+    switch (r.sink) {
+        case Sink::FloatPtr: return Value4::Of(*static_cast<const float*>(r.target));
+        case Sink::Vector3Ptr: return Value4::Of(*static_cast<const Vector3*>(r.target));
+        case Sink::QuaternionPtr: return Value4::Of(*static_cast<const Quaternion*>(r.target));
+        case Sink::ColorPtr: return Value4::Of(*static_cast<const Color*>(r.target));
+        case Sink::Function: {
+            Hooks* h = HooksIfAny(r);
+            return h && h->get ? h->get() : Value4{};
+        }
+        default: return ReadTransform(r);
+    }
+}
+
+void TweenManager::Write(Record& r, const Value4& v) {
+    switch (r.sink) {
+        case Sink::FloatPtr: *static_cast<float*>(r.target) = v.v[0]; return;
+        case Sink::Vector3Ptr: *static_cast<Vector3*>(r.target) = v.vec(); return;
+        case Sink::QuaternionPtr: *static_cast<Quaternion*>(r.target) = v.quat(); return;
+        case Sink::ColorPtr: *static_cast<Color*>(r.target) = v.color(); return;
+        case Sink::Function: {
+            Hooks* h = HooksIfAny(r);
+            if (h && h->set) h->set(v);
+            return;
+        }
+        default: WriteTransform(r, v); return;
+    }
+}
+
+float TweenManager::EasedAt(const Record& r, float position) const {
+    if (r.flags & td::kHasCurve) {
+        if (Hooks* h = HooksIfAny(r)) return h->curve.Evaluate(position);
+    }
+    return Evaluate(r.ease, position);
+}
+
+void TweenManager::StartRecord(uint32_t i) {
+    const Value4 start = Read(records_[i]);  // may run a getter
+    Record& r = records_[i];
+    if (r.shape == Shape::Axis) {
+        const int axis = static_cast<int>(info_[i].param[0]);
+        r.from[0] = start.v[axis];
+    } else {
+        for (int k = 0; k < 4; ++k) r.from[k] = start.v[k];
+    }
+    if (r.flags & td::kRelative) {
+        if (r.shape == Shape::Lerp || r.shape == Shape::Jump) {
+            for (int k = 0; k < r.dims; ++k) r.to[k] += r.from[k];
+        } else if (r.shape == Shape::Axis) {
+            r.to[0] += r.from[0];
+        } else if (r.shape == Shape::Slerp) {
+            const Quaternion q = (start.quat() * Value4{{r.to[0], r.to[1], r.to[2], r.to[3]}}.quat()).normalized();
+            r.to[0] = q.x; r.to[1] = q.y; r.to[2] = q.z; r.to[3] = q.w;
+        }
+    }
+    r.flags |= td::kStarted;
+}
+
+void TweenManager::Apply(uint32_t i, float e) {
+    Record& r = records_[i];
+    Value4 out;
+    switch (r.shape) {
+        case Shape::Lerp:
+            for (int k = 0; k < 4; ++k) out.v[k] = r.from[k] + (r.to[k] - r.from[k]) * e;
+            break;
+        case Shape::Axis: {
+            out = Read(r);  // may run a getter
+            Record& rr = records_[i];
+            out.v[static_cast<int>(info_[i].param[0])] = rr.from[0] + (rr.to[0] - rr.from[0]) * e;
+            Write(rr, out);
+            return;
+        }
+        case Shape::Jump: {
+            Vector3 end{r.to[0], r.to[1], r.to[2]};
+            if (r.flags & td::kHasEndProvider) {
+                Hooks* h = HooksIfAny(r);
+                if (h && h->endProvider) end = h->endProvider();  // may run user code
+            }
+            Record& rr = records_[i];
+            const Vector3 from{rr.from[0], rr.from[1], rr.from[2]};
+            Vector3 p = Vector3::LerpUnclamped(from, end, e);
+            p.y += HopHeight(e, info_[i].param[0], info_[i].param[1]);
+            Write(rr, Value4::Of(p));
+            return;
+        }
+        case Shape::Slerp: {
+            const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
+            const Quaternion b{r.to[0], r.to[1], r.to[2], r.to[3]};
+            out = Value4::Of(Quaternion::SlerpUnclamped(a, b, e));
+            break;
+        }
+        case Shape::RotateBy: {
+            const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
+            const Quaternion d = Quaternion::Euler(r.to[0] * e, r.to[1] * e, r.to[2] * e);
+            const bool world = static_cast<AxisSpace>(static_cast<int>(info_[i].param[0])) == AxisSpace::World;
+            out = Value4::Of((world ? d * a : a * d).normalized());
+            break;
+        }
+        case Shape::Punch: {
+            const float w = PunchWave(e, info_[i].param[0], info_[i].param[1]);
+            for (int k = 0; k < 4; ++k) out.v[k] = r.from[k] + r.to[k] * w;
+            break;
+        }
+        case Shape::PunchRotation: {
+            const float w = PunchWave(e, info_[i].param[0], info_[i].param[1]);
+            const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
+            out = Value4::Of((a * Quaternion::Euler(r.to[0] * w, r.to[1] * w, r.to[2] * w)).normalized());
+            break;
+        }
+    }
+    Write(records_[i], out);
+}
+
+// ---------------------------------------------------------------- life
+
+void TweenManager::Invoke(std::function<void()>& fn, bool) {
+    if (!fn) return;
+    // A copy: the callback may replace or destroy its own slot.
+    std::function<void()> call = fn;
+    try {
+        call();
+    } catch (const std::exception& ex) {
+        LogException(ex);
+    } catch (...) {
+        LogError("Tween: a callback threw something that is not a std::exception");
+    }
+}
+
+bool TweenManager::GuardAlive(uint32_t i) {
+    const Record& r = records_[i];
+    if (!(r.flags & td::kGuarded)) return true;
+    if (!TransformTargetAlive(r)) return false;
+    Hooks* h = HooksIfAny(r);
+    return !h || !h->alive || h->alive();
+}
+
+void TweenManager::KillRecord(uint32_t i, bool complete) {
+    if (records_[i].flags & td::kDead) return;
+    if (complete && !(records_[i].flags & td::kComplete)) {
+        CompleteRecord(i);
+        if (records_[i].flags & td::kDead) return;
+    }
+    Record& r = records_[i];
+    r.flags = static_cast<uint16_t>((r.flags | td::kDead) & ~td::kPlaying);
+    ++deadCount_;
+    if (Hooks* h = HooksIfAny(r)) Invoke(h->onKill, true);
+}
+
+void TweenManager::CompleteRecord(uint32_t i) {
+    if (records_[i].flags & (td::kDead | td::kComplete)) return;
+    if (!GuardAlive(i)) {
+        KillRecord(i, false);
+        return;
+    }
+    if (!(records_[i].flags & td::kStarted)) StartRecord(i);
+    {
+        Record& r = records_[i];
+        td::Info& in = info_[i];
+        in.delayLeft = 0.0f;
+        if (in.loops >= 0) in.loopsDone = static_cast<uint32_t>(in.loops > 0 ? in.loops - 1 : 0);
+        r.elapsed = r.duration;
+        const bool backwards = r.loopType == LoopType::Yoyo && (in.loopsDone & 1u);
+        Apply(i, EasedAt(r, backwards ? 0.0f : 1.0f));
+    }
+    {
+        Record& r = records_[i];
+        ++info_[i].loopsDone;
+        r.flags = static_cast<uint16_t>((r.flags | td::kComplete) & ~(td::kPlaying | td::kDelayed | td::kBackward));
+    }
+    if (Hooks* h = HooksIfAny(records_[i])) {
+        if (records_[i].flags & td::kHasUpdateHook) Invoke(h->onUpdate, false);
+    }
+    if (Hooks* h = HooksIfAny(records_[i])) Invoke(h->onComplete, true);
+    if ((records_[i].flags & td::kAutoKill) && !(records_[i].flags & td::kDead)) KillRecord(i, false);
+}
+
+void TweenManager::RestartRecord(uint32_t i, bool play) {
+    if (records_[i].flags & td::kDead) return;
+    if (!GuardAlive(i)) {
+        KillRecord(i, false);
+        return;
+    }
+    Record& r = records_[i];
+    r.elapsed = 0.0f;
+    info_[i].loopsDone = 0;
+    info_[i].delayLeft = info_[i].delay;
+    r.flags = static_cast<uint16_t>(r.flags & ~(td::kComplete | td::kBackward | td::kDelayed));
+    if (info_[i].delay > 0.0f) r.flags |= td::kDelayed;
+    r.flags = static_cast<uint16_t>(play ? (r.flags | td::kPlaying) : (r.flags & ~td::kPlaying));
+    if (r.flags & td::kStarted) Apply(i, EasedAt(r, 0.0f));
+}
+
+void TweenManager::Step(uint32_t i, float scaled, float unscaled) {
+    Record& r = records_[i];
+    if ((r.flags & (td::kDead | td::kComplete | td::kPlaying)) != td::kPlaying) return;
+    if ((r.flags & td::kGuarded) && !GuardAlive(i)) {
+        KillRecord(i, false);
+        return;
+    }
+    float dt = (r.flags & td::kUnscaled) ? unscaled : scaled;
+    if (r.flags & td::kDelayed) {
+        td::Info& in = info_[i];
+        in.delayLeft -= dt;
+        if (in.delayLeft > 0.0f) return;
+        dt = -in.delayLeft;
+        in.delayLeft = 0.0f;
+        r.flags = static_cast<uint16_t>(r.flags & ~td::kDelayed);
+    }
+    if (!(r.flags & td::kStarted)) StartRecord(i);
+    Record& s = records_[i];
+    s.elapsed += dt;
+    if (s.duration <= 0.0f) {
+        CompleteRecord(i);
+        return;
+    }
+    if (s.elapsed >= s.duration) {
+        const double ratio = static_cast<double>(s.elapsed) / static_cast<double>(s.duration);
+        const uint64_t cycles = ratio >= 1e9 ? uint64_t{1000000000} : static_cast<uint64_t>(ratio);
+        td::Info& in = info_[i];
+        if (in.loops >= 0 && uint64_t{in.loopsDone} + cycles >= static_cast<uint64_t>(in.loops)) {
+            CompleteRecord(i);
+            return;
+        }
+        in.loopsDone += static_cast<uint32_t>(cycles);
+        s.elapsed = std::fmod(s.elapsed, s.duration);
+        const bool backward = s.loopType == LoopType::Yoyo && (in.loopsDone & 1u);
+        s.flags = static_cast<uint16_t>(backward ? (s.flags | td::kBackward) : (s.flags & ~td::kBackward));
+    }
+    float position = s.elapsed / s.duration;
+    if (s.flags & td::kBackward) position = 1.0f - position;
+    Apply(i, EasedAt(s, position));
+    if (records_[i].flags & td::kHasUpdateHook) {
+        if (Hooks* h = HooksIfAny(records_[i])) Invoke(h->onUpdate, false);
+    }
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    if (updating_) {
+        LogError("TweenManager::Update was called from inside a tween callback; ignored (did a callback step the world?)");
+        return;
+    }
+    updating_ = true;
+    const float scaled = deltaTime >= 0.0f ? deltaTime : 0.0f;  // also drops NaN
+    const float unscaled = unscaledDeltaTime >= 0.0f ? unscaledDeltaTime : 0.0f;
+    // Tweens created by callbacks during this pass start in the next one.
+    const uint32_t count = static_cast<uint32_t>(records_.size());
+    constexpr uint16_t kSteadyMask = td::kDead | td::kComplete | td::kPlaying | td::kStarted | td::kDelayed | td::kGuarded;
+    constexpr uint16_t kSteady = td::kPlaying | td::kStarted;
+    constexpr uint16_t kPlainMask = td::kPlainMove | td::kHasCurve | td::kHasUpdateHook;
+    for (uint32_t i = 0; i < count; ++i) {
+        Record& r = records_[i];
+        const uint16_t f = r.flags;
+        if ((f & kSteadyMask) == kSteady && (f & kPlainMask) == td::kPlainMove) {
+            // The common case written out: a started move in mid-cycle. No
+            // user code, no dispatch; everything is read before the write,
+            // which the compiler must assume could land inside the record.
+            const float elapsed = r.elapsed + ((f & td::kUnscaled) ? unscaled : scaled);
+            if (elapsed < r.duration) {
+                r.elapsed = elapsed;
+                float position = elapsed / r.duration;
+                if (f & td::kBackward) position = 1.0f - position;
+                const float e = Evaluate(r.ease, position);
+                const Vector3 out{r.from[0] + (r.to[0] - r.from[0]) * e, r.from[1] + (r.to[1] - r.from[1]) * e,
+                                  r.from[2] + (r.to[2] - r.from[2]) * e};
+                *static_cast<Vector3*>(r.target) = out;
+                continue;
+            }
+        }
+        Step(i, scaled, unscaled);
+    }
+    Compact();
+    updating_ = false;
+}
+
+// ---------------------------------------------------------------- queries
+
+int TweenManager::KillTweensOf(const void* key, bool complete) {
+    int n = 0;
+    const uint32_t count = static_cast<uint32_t>(records_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        if ((records_[i].flags & td::kDead) || info_[i].key != key) continue;
+        KillRecord(i, complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::CompleteTweensOf(const void* key) {
+    int n = 0;
+    const uint32_t count = static_cast<uint32_t>(records_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        if ((records_[i].flags & (td::kDead | td::kComplete)) || info_[i].key != key) continue;
+        CompleteRecord(i);
+        ++n;
+    }
+    return n;
+}
+
+bool TweenManager::IsTweening(const void* key) const {
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (!(records_[i].flags & (td::kDead | td::kComplete)) && info_[i].key == key) return true;
+    return false;
+}
+
+int TweenManager::KillAll(bool complete) {
+    int n = 0;
+    const uint32_t count = static_cast<uint32_t>(records_.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        if (records_[i].flags & td::kDead) continue;
+        KillRecord(i, complete);
+        ++n;
+    }
+    return n;
+}
+
+int TweenManager::ActiveCount() const { return static_cast<int>(records_.size() - deadCount_); }
+
+// ---------------------------------------------------------------- factories
+
+namespace {
+void SetTo(Record& r, const Value4& v) {
+    for (int k = 0; k < 4; ++k) r.to[k] = v.v[k];
+}
+}  // namespace
+
+Tween TweenManager::To(float* target, float end, float duration) {
+    Tween t = Create(Shape::Lerp, Sink::FloatPtr, target, 1, duration);
+    SetTo(*Find(t), Value4::Of(end));
+    return t;
+}
+
+Tween TweenManager::To(Vector3* target, const Vector3& end, float duration) {
+    Tween t = Create(Shape::Lerp, Sink::Vector3Ptr, target, 3, duration);
+    SetTo(*Find(t), Value4::Of(end));
+    return t;
+}
+
+Tween TweenManager::To(Quaternion* target, const Quaternion& end, float duration) {
+    Tween t = Create(Shape::Slerp, Sink::QuaternionPtr, target, 4, duration);
+    SetTo(*Find(t), Value4::Of(end.normalized()));
+    return t;
+}
+
+Tween TweenManager::To(Color* target, const Color& end, float duration) {
+    Tween t = Create(Shape::Lerp, Sink::ColorPtr, target, 4, duration);
+    SetTo(*Find(t), Value4::Of(end));
+    return t;
+}
+
+namespace {
+template <class T>
+Tween FunctionTween(TweenManager& m, Shape shape, uint8_t dims, std::function<T()> get, std::function<void(T)> set,
+                    const Value4& end, float duration, Value4 (*pack)(const T&), T (*unpack)(const Value4&)) {
+    Tween t = m.Create(shape, Sink::Function, nullptr, dims, duration);
+    Record& r = *m.Find(t);
+    SetTo(r, end);
+    Hooks& h = m.HooksOf(r);
+    if (get) h.get = [get = std::move(get), pack] { return pack(get()); };
+    if (set) h.set = [set = std::move(set), unpack](const Value4& v) { set(unpack(v)); };
+    return t;
+}
+Value4 PackF(const float& f) { return Value4::Of(f); }
+Value4 PackV(const Vector3& v) { return Value4::Of(v); }
+Value4 PackQ(const Quaternion& q) { return Value4::Of(q); }
+Value4 PackC(const Color& c) { return Value4::Of(c); }
+float UnpackF(const Value4& v) { return v.v[0]; }
+Vector3 UnpackV(const Value4& v) { return v.vec(); }
+Quaternion UnpackQ(const Value4& v) { return v.quat(); }
+Color UnpackC(const Value4& v) { return v.color(); }
+}  // namespace
+
+Tween TweenManager::To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+    return FunctionTween<float>(*this, Shape::Lerp, 1, std::move(get), std::move(set), Value4::Of(end), duration, PackF, UnpackF);
+}
+Tween TweenManager::To(std::function<Vector3()> get, std::function<void(Vector3)> set, const Vector3& end, float duration) {
+    return FunctionTween<Vector3>(*this, Shape::Lerp, 3, std::move(get), std::move(set), Value4::Of(end), duration, PackV, UnpackV);
+}
+Tween TweenManager::To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, const Quaternion& end,
+                       float duration) {
+    return FunctionTween<Quaternion>(*this, Shape::Slerp, 4, std::move(get), std::move(set), Value4::Of(end.normalized()),
+                                     duration, PackQ, UnpackQ);
+}
+Tween TweenManager::To(std::function<Color()> get, std::function<void(Color)> set, const Color& end, float duration) {
+    return FunctionTween<Color>(*this, Shape::Lerp, 4, std::move(get), std::move(set), Value4::Of(end), duration, PackC, UnpackC);
+}
+
+Tween TweenManager::ToAxis(Vector3* target, int axis, float end, float duration) {
+    if (axis < 0 || axis > 2) {
+        LogError("Tween: axis must be 0 (x), 1 (y) or 2 (z); using x");
+        axis = 0;
+    }
+    Tween t = Create(Shape::Axis, Sink::Vector3Ptr, target, 1, duration);
+    Record& r = *Find(t);
+    r.to[0] = end;
+    InfoOf(r).param[0] = static_cast<float>(axis);
+    return t;
+}
+
+namespace {
+int ValidHops(int jumps) {
+    if (jumps < 1) {
+        LogError("Tween: a jump needs at least one hop; using 1");
+        return 1;
+    }
+    return jumps;
+}
+}  // namespace
+
+Tween TweenManager::Jump(Vector3* target, const Vector3& end, float height, int jumps, float duration) {
+    Tween t = Create(Shape::Jump, Sink::Vector3Ptr, target, 3, duration);
+    Record& r = *Find(t);
+    SetTo(r, Value4::Of(end));
+    InfoOf(r).param[0] = height;
+    InfoOf(r).param[1] = static_cast<float>(ValidHops(jumps));
+    return t;
+}
+
+Tween TweenManager::Jump(Vector3* target, std::function<Vector3()> end, float height, int jumps, float duration) {
+    if (!end) {
+        LogError("Tween: a jump towards a moving end needs an end function; the tween stays where it starts");
+        end = [target] { return *target; };
+    }
+    const Vector3 firstEnd = end();  // user code: before the new record exists
+    Tween t = Create(Shape::Jump, Sink::Vector3Ptr, target, 3, duration);
+    Record& r = *Find(t);
+    InfoOf(r).param[0] = height;
+    InfoOf(r).param[1] = static_cast<float>(ValidHops(jumps));
+    SetTo(r, Value4::Of(firstEnd));
+    HooksOf(r).endProvider = std::move(end);
+    r.flags |= td::kHasEndProvider;
+    return t;
+}
+
+Tween TweenManager::RotateBy(Quaternion* target, const Vector3& eulerDelta, float duration, AxisSpace space) {
+    Tween t = Create(Shape::RotateBy, Sink::QuaternionPtr, target, 4, duration);
+    Record& r = *Find(t);
+    SetTo(r, Value4::Of(eulerDelta));
+    InfoOf(r).param[0] = static_cast<float>(space);
+    return t;
+}
+
+Tween TweenManager::Punch(Vector3* target, const Vector3& punch, float duration, int vibrato, float elasticity) {
+    Tween t = Create(Shape::Punch, Sink::Vector3Ptr, target, 3, duration);
+    Record& r = *Find(t);
+    SetTo(r, Value4::Of(punch));
+    InfoOf(r).param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
+    InfoOf(r).param[1] = Mathf::Clamp01(elasticity);
+    return t;
+}
+
+Tween TweenManager::PunchRotation(Quaternion* target, const Vector3& punchEuler, float duration, int vibrato,
+                                  float elasticity) {
+    Tween t = Create(Shape::PunchRotation, Sink::QuaternionPtr, target, 4, duration);
+    Record& r = *Find(t);
+    SetTo(r, Value4::Of(punchEuler));
+    InfoOf(r).param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
+    InfoOf(r).param[1] = Mathf::Clamp01(elasticity);
+    return t;
+}
+
+}  // namespace engine
+
+namespace engine {
+// Transform sinks are bound once the object model exists; until then nothing
+// creates them.
+tween_detail::Value4 TweenManager::ReadTransform(const tween_detail::Record&) const { return {}; }
+void TweenManager::WriteTransform(tween_detail::Record&, const tween_detail::Value4&) {}
+bool TweenManager::TransformTargetAlive(const tween_detail::Record&) const { return true; }
+}  // namespace engine
