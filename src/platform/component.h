@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/object.h"
@@ -35,6 +36,9 @@ public:
 
     // Registered type name (see ENGINE_COMPONENT).
     virtual const char* TypeName() const = 0;
+    // Which of Update (1) and LateUpdate (2) the type overrides, so the
+    // frame only visits components that do something there.
+    virtual unsigned FrameCallbacks() const { return 3; }
     // Lists the settings by their field names: drives scene files, copies and the inspector.
     virtual void Reflect(Reflector&) {}
 
@@ -62,6 +66,7 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
     int executionOrder() const { return executionOrder_; }
+    unsigned long long sequence() const { return sequence_; }  // creation order
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -93,14 +98,25 @@ private:
     int executionOrder_ = 0;
     unsigned long long sequence_ = 0;  // creation order, ties in execution order
     long updateIndex_ = -1;             // slot in the World's update list
+    long lateIndex_ = -1;               // slot in the World's late-update list
     long worldIndex_ = -1;              // slot in the World's component list
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
 
 // Put in the public part of every concrete component class.
-#define ENGINE_COMPONENT(Type)                                  \
-public:                                                         \
-    static constexpr const char* StaticTypeName() { return #Type; } \
-    const char* TypeName() const override { return #Type; }
+namespace detail {
+template <class T> constexpr unsigned FrameCallbacksOf() {
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= 1u;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= 2u;
+    return m;
+}
+}  // namespace detail
+
+#define ENGINE_COMPONENT(Type)                                                                        \
+public:                                                                                               \
+    static constexpr const char* StaticTypeName() { return #Type; }                                  \
+    const char* TypeName() const override { return #Type; }                                          \
+    unsigned FrameCallbacks() const override { return ::engine::detail::FrameCallbacksOf<Type>(); }
 
 }  // namespace engine

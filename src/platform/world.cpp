@@ -25,6 +25,7 @@ World::~World() {
     tasks_.clear();
     pendingStarts_.clear();
     updateList_.clear();
+    lateList_.clear();
     components_.clear();
     objects_.clear();
     owned_.clear();
@@ -72,7 +73,12 @@ void World::RemoveFromUpdates(Component* c) {
         updateList_[c->updateIndex_] = nullptr;
         updateListDirty_ = true;
     }
+    if (c->lateIndex_ >= 0 && c->lateIndex_ < static_cast<long>(lateList_.size()) && lateList_[c->lateIndex_] == c) {
+        lateList_[c->lateIndex_] = nullptr;
+        updateListDirty_ = true;
+    }
     c->updateIndex_ = -1;
+    c->lateIndex_ = -1;
     c->startQueued_ = false;  // pending start entries are handles: they resolve to nothing once freed
 }
 
@@ -89,7 +95,7 @@ void World::RunStarts() {
     for (Handle h : queued)
         if (auto* c = static_cast<Component*>(Object::Resolve(h))) batch.push_back({h, c});
     std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
-        return Before(a.second, a.second->sequence_, b.second, b.second->sequence_);
+        return Before(a.second, a.second->sequence(), b.second, b.second->sequence());
     });
     for (auto& [h, c] : batch) {
         if (Object::Resolve(h) != c) continue;  // destroyed by an earlier Start
@@ -102,27 +108,37 @@ void World::RunStarts() {
     MergeUpdateList();
 }
 
+// Merges the sorted batch `add` into the sorted `list` (holes removed first).
+static void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& add) {
+    auto before = [](Component* a, Component* b) { return Before(a, a->sequence(), b, b->sequence()); };
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    size_t mid = list.size();
+    list.insert(list.end(), add.begin(), add.end());
+    std::inplace_merge(list.begin(), list.begin() + mid, list.end(), before);
+}
+
 void World::MergeUpdateList() {
     if (!newlyStarted_.empty()) {
-        std::vector<Component*> add;
+        std::vector<Component*> add, addLate;
         for (Handle h : newlyStarted_)
-            if (auto* c = static_cast<Component*>(Object::Resolve(h))) add.push_back(c);
+            if (auto* c = static_cast<Component*>(Object::Resolve(h))) {
+                unsigned cb = c->FrameCallbacks();
+                if (cb & 1u) add.push_back(c);
+                if (cb & 2u) addLate.push_back(c);
+            }
         newlyStarted_.clear();
-        std::sort(add.begin(), add.end(),
-                  [](Component* a, Component* b) { return Before(a, a->sequence_, b, b->sequence_); });
-        size_t mid = updateList_.size();
-        updateList_.insert(updateList_.end(), add.begin(), add.end());
+        auto before = [](Component* a, Component* b) { return Before(a, a->sequence(), b, b->sequence()); };
+        std::sort(add.begin(), add.end(), before);
+        std::sort(addLate.begin(), addLate.end(), before);
+        MergeInto(updateList_, add);
+        MergeInto(lateList_, addLate);
         updateListDirty_ = true;
-        // Holes (nullptr) are removed first so the merge sees sorted runs.
-        updateList_.erase(std::remove(updateList_.begin(), updateList_.begin() + mid, nullptr),
-                          updateList_.begin() + mid);
-        mid = updateList_.size() - add.size();
-        std::inplace_merge(updateList_.begin(), updateList_.begin() + mid, updateList_.end(),
-                           [](Component* a, Component* b) { return Before(a, a->sequence_, b, b->sequence_); });
     }
     if (updateListDirty_) {
         updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr), updateList_.end());
+        lateList_.erase(std::remove(lateList_.begin(), lateList_.end(), nullptr), lateList_.end());
         for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = static_cast<long>(i);
+        for (size_t i = 0; i < lateList_.size(); ++i) lateList_[i]->lateIndex_ = static_cast<long>(i);
         updateListDirty_ = false;
     }
 }
@@ -145,10 +161,10 @@ void World::Step(float dt) {
     RunStarts();
     // 4. physics
     RunPhase(FramePhase::Physics);
-    // 5. Update
+    // 5. Update (enableCalled_: enabled and active in the hierarchy)
     for (size_t i = 0; i < updateList_.size(); ++i) {
         Component* c = updateList_[i];
-        if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+        if (c && c->enableCalled_) c->Update();
     }
     // 6. routines and invokes
     ResumeRoutines(false);
@@ -156,9 +172,9 @@ void World::Step(float dt) {
     // 7. tweens
     RunPhase(FramePhase::Tweens);
     // 8. LateUpdate
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (c && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+    for (size_t i = 0; i < lateList_.size(); ++i) {
+        Component* c = lateList_[i];
+        if (c && c->enableCalled_) c->LateUpdate();
     }
     // 9. draw
     RunPhase(FramePhase::Draw);

@@ -166,7 +166,8 @@ private:
     bool componentsDirty_ = false;
 
     std::vector<Handle> pendingStarts_;
-    std::vector<Component*> updateList_;  // sorted by (order, sequence)
+    std::vector<Component*> updateList_;  // sorted by (order, sequence); only types with Update
+    std::vector<Component*> lateList_;    // the same for LateUpdate
     std::vector<Handle> newlyStarted_;
     bool updateListDirty_ = false;
 

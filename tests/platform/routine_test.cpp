@@ -118,6 +118,7 @@ TEST_F(RoutineTest, SelfStopDeactivateOrDestroyRunsToTheNextSuspensionOnly) {
     enum class How { Stop, Deactivate, Destroy };
     for (How how : {How::Stop, How::Deactivate, How::Destroy}) {
         GameObject* go = GameObject::Create("Self");
+        Ref<GameObject> goRef = go;
         Host* h = go->AddComponent<Host>();
         auto* handle = new RoutineHandle();
         std::vector<std::string> log;  // outlives the component
@@ -135,7 +136,7 @@ TEST_F(RoutineTest, SelfStopDeactivateOrDestroyRunsToTheNextSuspensionOnly) {
         EXPECT_EQ(log, (std::vector<std::string>{"after"})) << static_cast<int>(how);
         EXPECT_FALSE(handle->IsRunning());
         delete handle;
-        if (Object::Resolve(go->handle())) DestroyImmediate(go);
+        if (goRef) DestroyImmediate(goRef.get());
     }
 }
 
