@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Collider;
+
 struct Ray {
     Vector3 origin;
     Vector3 direction{0, 0, 1};
@@ -17,6 +19,7 @@ struct RaycastHit {
     Vector3 point;
     Vector3 normal;        // unit, outward from the shape at the point
     float distance = 0.0f;
+    Collider* collider = nullptr;  // set by world queries (Physics::Raycast); valid for that call only
 };
 
 // True on a hit within [0, maxDistance]; `hit` (optional) receives the nearest one.

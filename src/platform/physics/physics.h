@@ -1,0 +1,32 @@
+// Physics: the static facade over the current World's PhysicsWorld (queries and settings).
+#pragma once
+#include <cmath>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/physics/ray_cast.h"
+
+namespace engine {
+
+class Collider;
+
+namespace Physics {
+
+inline constexpr int AllLayers = -1;
+
+Vector3 gravity();
+void setGravity(const Vector3& g);
+
+// Colliders (triggers included) enabled on active objects whose shapes meet the sphere; touching
+// counts. In the order they were registered. Pointers are valid for the current call only.
+std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers);
+
+// The nearest collider hit along the ray within maxDistance (triggers included unless told not to).
+bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITY, int layerMask = AllLayers,
+             bool includeTriggers = true);
+
+// Brings every collider's cached shape up to date with its transform (queries do this themselves).
+void SyncTransforms();
+
+}  // namespace Physics
+}  // namespace engine
