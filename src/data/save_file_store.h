@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/save_record_json.h"  // SaveToJson / SaveFromJson of the records it stores
+
 class SaveFileStore {
 public:
     enum class SavePath { PersistentDataPath, DataPath };

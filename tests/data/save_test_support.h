@@ -132,10 +132,11 @@ private:
 
 // Runs the statements in a freshly started copy of the test program; the
 // test fails with the child's failure messages if any expectation inside failed.
-#define SAVE_IN_FRESH_PROCESS(...)                                                          \
-    do {                                                                                    \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                     \
-        EXPECT_EXIT(::save_test::RunAndExit([&] { __VA_ARGS__ }), ::testing::ExitedWithCode(0), ""); \
+#define SAVE_IN_FRESH_PROCESS(...)                                                     \
+    do {                                                                               \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                                \
+        auto fresh_process_body = [&] { __VA_ARGS__ };                                 \
+        EXPECT_EXIT(::save_test::RunAndExit(fresh_process_body), ::testing::ExitedWithCode(0), ""); \
     } while (0)
 
 namespace save_test {
@@ -146,6 +147,7 @@ class Sandbox {
 public:
     explicit Sandbox(const std::vector<ITEMS_DATA>& items = DefaultItems(),
                      const std::vector<LEVEL_DATA>& levels = DefaultLevels()) {
+        engine::LogStream::SetEcho(false);
         std::filesystem::create_directories(dataDir());
         engine::Application::SetPersistentDataPath(dataDir().string());
         KX::Debugger::UseLogDirectory(dataDir().string());

@@ -1,0 +1,298 @@
+#include "data/game_saver_storage.h"
+
+#include <gtest/gtest.h>
+
+#include "data/game_saver_constant.h"
+#include "data/save_envelope.h"
+#include "data/save_file_store.h"
+#include "data/save_record_json.h"
+#include "save_test_support.h"
+
+namespace {
+
+using save_test::LogCapture;
+using save_test::Sandbox;
+
+ObjPlayer RecordWithCoins(int32_t coins) {
+    ObjPlayer p;
+    p.saveTimeStamp = "1700000000000";
+    p.bag.items.emplace_back(2010101, coins);
+    p.levels.levels.emplace_back(3010101);
+    p.levels.currentLevelID = 3010101;
+    return p;
+}
+
+std::string Envelope(const std::string& json) { return EncodeSaveEnvelope(json); }
+
+TEST(SaveStorage, SlotNames) {
+    EXPECT_EQ(GameSaverConstant::g_identifier, "SaveData_1");
+    EXPECT_EQ(GameSaverConstant::g_identifierBackUp, std::string(GameSaverConstant::g_identifier) + "_BackUp");
+    EXPECT_TRUE(GameSaverConstant::m_oldSaveDataName.empty());
+}
+
+TEST(SaveStorage, NoSlotsGivesANewRecordWithoutErrors) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        LogCapture log;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer record = storage.Load();
+        EXPECT_EQ(record, ObjPlayer());
+        const std::string path = sandbox.dataDir().string() + "/SaveData_1";
+        EXPECT_EQ(log.Infos(), (std::vector<std::string>{
+                                   "[Korvo] 开始初始化存档数据，保存存档路径为:" + path,
+                                   "[Korvo] 初始化存档数据完成，保存存档路径为:" + path,
+                                   "[Korvo] 开始加载存档......",
+                                   "[Korvo] 没有存档，创建一份新的存档",
+                                   "[Korvo] 加载存档结束.",
+                               }));
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_TRUE(std::filesystem::is_empty(sandbox.dataDir()) ||
+                    !std::filesystem::exists(sandbox.slot("SaveData_1")))
+            << "loading never writes";
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1_BackUp")));
+    });
+}
+
+TEST(SaveStorage, InitConfiguresTheStore) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        LogCapture log;
+        SaveFileStore::SetSavePath(SaveFileStore::SavePath::DataPath);
+        GameSaverStorage::Instance().Init();
+        EXPECT_TRUE(SaveFileStore::LogError());
+        EXPECT_TRUE(SaveFileStore::Encode());
+        EXPECT_EQ(SaveFileStore::GetSerializer(), SaveFileStore::Serializer::Json);
+        EXPECT_EQ(SaveFileStore::GetSavePath(), SaveFileStore::SavePath::PersistentDataPath);
+        // The first line still shows the directory that the setting named before Init.
+        ASSERT_EQ(log.Infos().size(), 2u);
+        EXPECT_EQ(log.Infos()[0], "[Korvo] 开始初始化存档数据，保存存档路径为:" + engine::Application::dataPath() + "/SaveData_1");
+        EXPECT_EQ(log.Infos()[1],
+                  "[Korvo] 初始化存档数据完成，保存存档路径为:" + sandbox.dataDir().string() + "/SaveData_1");
+    });
+}
+
+TEST(SaveStorage, SaveWritesBothSlotsAsCheckedEnvelopes) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        LogCapture log;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        log.Clear();
+        const ObjPlayer record = RecordWithCoins(42);
+        storage.Save(&record);
+        EXPECT_EQ(log.Infos(), (std::vector<std::string>{"[Korvo] 开始保存存档......", "[Korvo] 保存主存档成功",
+                                                         "[Korvo] 保存备份存档成功"}));
+        for (const char* slot : {"SaveData_1", "SaveData_1_BackUp"}) {
+            const std::string file = SaveTestReadFile(sandbox.slot(slot));
+            EXPECT_EQ(file.rfind("LAUNDRY-SAVE 1 ", 0), 0u) << slot;
+            EXPECT_EQ(DecodeSaveEnvelope(file), SaveToJson(record).dump()) << slot;
+        }
+        EXPECT_EQ(storage.Load(), record);
+    });
+}
+
+// The main slot is read and the backup, here unreadable, is never touched.
+TEST(SaveStorage, GoodMainSlotLeavesBackupUnread) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer record = RecordWithCoins(7);
+        storage.Save(&record);
+        SaveTestWriteFile(sandbox.slot("SaveData_1_BackUp"), "not a save file");
+        LogCapture log;
+        EXPECT_EQ(storage.Load(), record);
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 加载主存档成功"), 1);
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 加载备份存档"), 0);
+    });
+}
+
+struct Damage {
+    const char* label;
+    // Turns the intact slot file into the damaged one.
+    std::string (*apply)(const std::string& file);
+};
+
+std::string FlipMiddleByte(const std::string& f) {
+    std::string d = f;
+    d[d.size() / 2] = static_cast<char>(d[d.size() / 2] ^ 0x01);
+    return d;
+}
+
+const Damage kDamages[] = {
+    {"one flipped byte", FlipMiddleByte},
+    {"flipped byte in the header", [](const std::string& f) { std::string d = f; d[3] ^= 0x20; return d; }},
+    {"truncated", [](const std::string& f) { return f.substr(0, f.size() - 10); }},
+    {"cut after the header", [](const std::string& f) { return f.substr(0, f.find('\n') + 1); }},
+    {"empty file", [](const std::string&) { return std::string(); }},
+    {"plain JSON without envelope", [](const std::string& f) { return DecodeSaveEnvelope(f); }},
+    {"envelope around invalid JSON", [](const std::string&) { return Envelope(R"({"name":"Player",)"); }},
+    {"envelope around non-JSON bytes", [](const std::string&) { return Envelope(std::string("\x00\x01\xff", 3)); }},
+    {"envelope around JSON of the wrong shape", [](const std::string&) { return Envelope(R"([1,2,3])"); }},
+    {"envelope around a record missing its bag",
+     [](const std::string&) { return Envelope(R"({"name":"Player","saveTimeStamp":"0","levels":{"levels":[],"currentLevelID":0}})"); }},
+    {"envelope around a count past int32",
+     [](const std::string&) {
+         return Envelope(R"({"name":"P","saveTimeStamp":"0","bag":{"items":[{"itemID":1,"count":99999999999}]},)"
+                         R"("levels":{"levels":[],"currentLevelID":0}})");
+     }},
+    {"envelope around deeply nested JSON",
+     [](const std::string&) { return Envelope(std::string(100000, '[') + std::string(100000, ']')); }},
+    {"other format version", [](const std::string& f) { std::string d = f; d[13] = '2'; return d; }},
+};
+
+TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer record = RecordWithCoins(300);
+        storage.Save(&record);
+        const std::string intact = SaveTestReadFile(sandbox.slot("SaveData_1"));
+        for (const Damage& damage : kDamages) {
+            SCOPED_TRACE(damage.label);
+            SaveTestWriteFile(sandbox.slot("SaveData_1"), damage.apply(intact));
+            LogCapture log;
+            EXPECT_EQ(storage.Load(), record);
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 加载主存档失败:", 0), 0u) << log.Errors()[0];
+            const auto infos = log.Infos();
+            EXPECT_EQ(std::vector<std::string>(infos.end() - 2, infos.end()),
+                      (std::vector<std::string>{"[Korvo] 加载备份存档成功", "[Korvo] 加载存档结束."}));
+            EXPECT_EQ(damage.apply(intact), SaveTestReadFile(sandbox.slot("SaveData_1"))) << "loading never writes";
+        }
+        // The next save rewrites both slots.
+        storage.Save(&record);
+        EXPECT_EQ(SaveTestReadFile(sandbox.slot("SaveData_1")), intact);
+        LogCapture log;
+        EXPECT_EQ(storage.Load(), record);
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 加载主存档成功"), 1);
+    });
+}
+
+TEST(SaveStorage, ErrorLineCarriesTheReason) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        SaveTestWriteFile(sandbox.slot("SaveData_1"), FlipMiddleByte(Envelope(SaveToJson(RecordWithCoins(1)).dump())));
+        LogCapture log;
+        storage.Load();
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("SaveEnvelopeError"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find("checksum mismatch"), std::string::npos) << log.Errors()[0];
+    });
+}
+
+TEST(SaveStorage, BothSlotsDamagedGivesTwoErrorsAndANewRecord) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer record = RecordWithCoins(300);
+        storage.Save(&record);
+        const std::string intact = SaveTestReadFile(sandbox.slot("SaveData_1"));
+        SaveTestWriteFile(sandbox.slot("SaveData_1"), intact.substr(0, 20));
+        SaveTestWriteFile(sandbox.slot("SaveData_1_BackUp"), FlipMiddleByte(intact));
+        LogCapture log;
+        EXPECT_EQ(storage.Load(), ObjPlayer());
+        ASSERT_EQ(log.Errors().size(), 2u);
+        EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 加载主存档失败:", 0), 0u);
+        EXPECT_EQ(log.Errors()[1].rfind("[Korvo] 加载备份存档失败:", 0), 0u);
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 没有存档，创建一份新的存档"), 1);
+    });
+}
+
+TEST(SaveStorage, DamagedMainWithoutBackupGivesOneErrorAndANewRecord) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        SaveTestWriteFile(sandbox.slot("SaveData_1"), "{}");
+        LogCapture log;
+        EXPECT_EQ(storage.Load(), ObjPlayer());
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 加载主存档失败:", 0), 0u);
+    });
+}
+
+// A directory in place of a slot: it cannot be replaced.
+TEST(SaveStorage, UnwritableMainSlotLeavesBackupWithPreviousRecord) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer previous = RecordWithCoins(1);
+        storage.Save(&previous);
+        std::filesystem::remove(sandbox.slot("SaveData_1"));
+        std::filesystem::create_directory(sandbox.slot("SaveData_1"));
+        LogCapture log;
+        const ObjPlayer next = RecordWithCoins(2);
+        storage.Save(&next);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 保存主存档失败!!!!:", 0), 0u) << log.Errors()[0];
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 保存备份存档"), 0);
+        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifierBackUp), previous);
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1.tmp")));
+    });
+}
+
+TEST(SaveStorage, UnwritableBackupKeepsTheNewMain) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        std::filesystem::create_directories(sandbox.slot("SaveData_1_BackUp"));
+        LogCapture log;
+        const ObjPlayer record = RecordWithCoins(5);
+        storage.Save(&record);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 保存备份存档失败!!!!:", 0), 0u) << log.Errors()[0];
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 保存主存档成功"), 1);
+        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier), record);
+    });
+}
+
+TEST(SaveStorage, NullRecordIsRefused) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        LogCapture log;
+        storage.Save(nullptr);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"[Korvo] 保存存档失败:objPlayer为空，objPlayer == null:True"});
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1")));
+    });
+}
+
+TEST(SaveStorage, OldSlotsAreDeleted) {
+    SAVE_IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        SaveTestWriteFile(sandbox.slot("Old"), "x");
+        SaveTestWriteFile(sandbox.slot("Old_backup"), "x");
+        SaveTestWriteFile(sandbox.slot("Keep"), "x");
+        LogCapture log;
+        storage.DeleteOldSaveData({"Old", "Gone"});
+        const std::string base = sandbox.dataDir().string();
+        EXPECT_EQ(log.Infos(), (std::vector<std::string>{"[Korvo] 开始删除旧存档......", "[Korvo] 删除文件:" + base + "/Old",
+                                                         "[Korvo] 删除文件:" + base + "/Old_backup",
+                                                         "[Korvo] 删除旧存档结束."}));
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("Old")));
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("Old_backup")));
+        EXPECT_TRUE(std::filesystem::exists(sandbox.slot("Keep")));
+        log.Clear();
+        storage.DeleteOldSaveData({});
+        EXPECT_TRUE(log.lines.empty());
+    });
+}
+
+TEST(SaveStorage, StoreRefusesIdentifiersThatAreNotFileNames) {
+    for (const char* bad : {"", ".", "..", "a/b", "../x", "a\\b"})
+        EXPECT_THROW(SaveFileStore::SlotPath(bad), std::invalid_argument) << bad;
+}
+
+}  // namespace
