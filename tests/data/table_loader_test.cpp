@@ -29,18 +29,19 @@ struct LoggedLine {
 
 class CapturedLog {
 public:
-    CapturedLog() {
+    CapturedLog() : m_echo(engine::LogStream::Echo()) {
         engine::LogStream::SetEcho(false);
         m_id = engine::LogStream::Subscribe(
             [this](const std::string& text, const std::string&, engine::LogType type) { lines.push_back({type, text}); });
     }
     ~CapturedLog() {
         engine::LogStream::Unsubscribe(m_id);
-        engine::LogStream::SetEcho(true);
+        engine::LogStream::SetEcho(m_echo);
     }
     std::vector<LoggedLine> lines;
 
 private:
+    bool m_echo = true;
     int m_id = 0;
 };
 
