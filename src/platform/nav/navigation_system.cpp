@@ -1,0 +1,144 @@
+#include "platform/nav/navigation_system.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/scene_manager.h"
+
+namespace engine {
+
+NavigationSystem::NavigationSystem() = default;
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* a : agents_) a->system_ = nullptr;
+}
+
+void NavigationSystem::OnPhase(FramePhase phase, World& world) {
+    if (phase != FramePhase::Tweens) return;
+    Step(world.time().deltaTime);
+}
+
+void NavigationSystem::OnSceneLoaded(World&, Scene) { dirty_ = true; }
+
+void NavigationSystem::OnSceneUnloading(World&, Scene scene) {
+    // The scene's objects go right after this call; the rebuild waits for its next use.
+    unloadingScene_ = scene.handle();
+    dirty_ = true;
+}
+
+void NavigationSystem::SetBuildSettings(const NavBuildSettings& s) {
+    buildSettings_ = s;
+    dirty_ = true;
+}
+
+void NavigationSystem::EnsureBuilt() {
+    if (dirty_) Rebuild();
+}
+
+NavBuildStatus NavigationSystem::Rebuild() {
+    dirty_ = false;
+    World* world = World::Current();
+    if (!world) return NavBuildStatus::NoFloor;
+    std::vector<NavMeshSource*> sources;
+    for (SceneData* scene : world->scenes().LoadedScenes()) {
+        if (scene->handle == unloadingScene_) continue;
+        for (GameObject* root : scene->roots)
+            if (root && !root->destroyQueued()) root->GetComponentsInChildren(sources, true);
+    }
+    unloadingScene_ = 0;
+    NavGeometry geometry;
+    for (NavMeshSource* s : sources) {
+        const NavBox box = s->WorldBox();
+        switch (s->kind()) {
+            case NavSourceKind::Floor: geometry.AddFloorBox(box); break;
+            case NavSourceKind::Obstacle: geometry.AddObstacleBox(box); break;
+            default:
+                LogError(fmt::format("NavMeshSource on \"{}\": kind {} is neither 0 (floor) nor 1 (obstacle); it is left out",
+                                     s->name(), static_cast<int>(s->kind())));
+        }
+    }
+    if (!geometry.HasFloor()) {
+        // A scene without navigation (a loading screen, the interface) is no error.
+        mesh_.Clear();
+        return NavBuildStatus::NoFloor;
+    }
+    const NavBuildStatus status = mesh_.Build(geometry, buildSettings_);
+    // Another scene's mesh must not linger: without a mesh agents stand still.
+    if (status != NavBuildStatus::Ok) mesh_.Clear();
+    return status;
+}
+
+void NavigationSystem::Register(NavMeshAgent* agent) {
+    if (std::find(agents_.begin(), agents_.end(), agent) != agents_.end()) return;
+    EnsureBuilt();
+    agents_.push_back(agent);
+    agent->system_ = this;
+    agent->id_ = crowd_.AddAgent(agent->transform()->position(), agent->params_);
+    crowd_.SetStopped(agent->id_, agent->stopped_);
+    agent->lastWritten_ = agent->transform()->position();
+    if (agent->hasDestination_) crowd_.SetDestination(agent->id_, agent->destination_);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent* agent) {
+    auto it = std::find(agents_.begin(), agents_.end(), agent);
+    if (it == agents_.end()) return;
+    agents_.erase(it);
+    crowd_.RemoveAgent(agent->id_);
+    agent->id_ = {};
+    agent->system_ = nullptr;
+}
+
+void NavigationSystem::Step(float dt) {
+    EnsureBuilt();
+    // A Transform moved by code since our last write places its agent there.
+    for (NavMeshAgent* a : agents_) {
+        const Vector3 now = a->transform()->position();
+        if (Vector3::Distance(now, a->lastWritten_) <= 1e-3f) continue;
+        crowd_.Warp(a->id_, now);
+        a->lastWritten_ = now;
+        if (a->hasDestination_) crowd_.SetDestination(a->id_, a->destination_);
+    }
+    crowd_.Update(dt);
+    for (NavMeshAgent* a : agents_) a->SyncFromCrowd(crowd_, dt);
+}
+
+namespace Navigation {
+
+namespace {
+NavigationSystem* System() {
+    World* w = World::Current();
+    return w ? &w->GetSystem<NavigationSystem>() : nullptr;
+}
+}  // namespace
+
+float avoidancePredictionTime() {
+    NavigationSystem* s = System();
+    return s ? s->avoidancePredictionTime() : NavCrowdSettings{}.avoidancePredictionTime;
+}
+
+void SetAvoidancePredictionTime(float seconds) {
+    if (NavigationSystem* s = System()) s->SetAvoidancePredictionTime(seconds);
+}
+
+int pathfindingIterationsPerFrame() {
+    NavigationSystem* s = System();
+    return s ? s->pathfindingIterationsPerFrame() : NavCrowdSettings{}.pathfindingIterationsPerFrame;
+}
+
+void SetPathfindingIterationsPerFrame(int iterations) {
+    if (NavigationSystem* s = System()) s->SetPathfindingIterationsPerFrame(iterations);
+}
+
+NavBuildStatus Rebuild() {
+    NavigationSystem* s = System();
+    return s ? s->Rebuild() : NavBuildStatus::NoFloor;
+}
+
+}  // namespace Navigation
+
+}  // namespace engine
