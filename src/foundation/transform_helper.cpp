@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 
@@ -68,6 +70,24 @@ float TransformHelper::VectorAngle(Vector2 from, Vector2 to) {
 
 Vector3 TransformHelper::GetCastPosition(const Vector3& position, float depth) {
     return {position.x * depth / position.z, position.y * depth / position.z, depth};
+}
+
+std::vector<engine::GameObject*> TransformHelper::CalculateAroundObject(const Transform* node, float distance,
+                                                                       float angle,
+                                                                       const std::vector<std::string>& tags) {
+    std::vector<engine::GameObject*> found;
+    if (!node) return found;
+    Vector3 centre = node->position();
+    Vector3 forward = node->forward();
+    for (engine::Collider* col : engine::Physics::OverlapSphere(centre, distance)) {
+        engine::GameObject* go = col->gameObject();
+        for (const std::string& tag : tags) {
+            if (!go->CompareTag(tag)) continue;
+            Vector3 to = go->transform()->position() - centre;
+            if (to.magnitude() <= distance && Vector3::Angle(forward, to) < angle * 0.5f) found.push_back(go);
+        }
+    }
+    return found;
 }
 
 Transform* TransformHelper::GetMinDistance(const Transform* node, const std::vector<Transform*>& targets) {

@@ -35,6 +35,11 @@ public:
     // The position moved along the ray from the origin to lie at z = depth
     // (a z of 0 gives infinities, as the division does).
     static engine::Vector3 GetCastPosition(const engine::Vector3& position, float depth);
+    // Objects around the node: found by a sphere overlap of radius `distance`,
+    // tagged with one of `tags` (listed once per matching tag), within
+    // `distance` and less than angle / 2 degrees off the node's forward.
+    static std::vector<engine::GameObject*> CalculateAroundObject(const engine::Transform* node, float distance,
+                                                                  float angle, const std::vector<std::string>& tags);
     // The target nearest to the node (first of equally near ones); nullptr for none.
     static engine::Transform* GetMinDistance(const engine::Transform* node, const std::vector<engine::Transform*>& targets);
 };
