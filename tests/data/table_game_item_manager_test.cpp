@@ -1,0 +1,88 @@
+#include "data/game_item_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/world.h"
+
+namespace {
+
+// DICT_ITEMS loads once per process: each case runs in a fresh copy of the test program.
+#define ITEMS_IN_FRESH_PROCESS(...)                                  \
+    do {                                                             \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");              \
+        EXPECT_EXIT(                                                 \
+            {                                                        \
+                __VA_ARGS__;                                         \
+                std::fflush(stderr);                                 \
+                std::_Exit(testing::Test::HasFailure() ? 1 : 0);     \
+            },                                                       \
+            testing::ExitedWithCode(0), "");                         \
+    } while (0)
+
+struct Lines {
+    Lines() {
+        engine::LogStream::SetEcho(false);
+        id = engine::LogStream::Subscribe(
+            [this](const std::string& text, const std::string&, engine::LogType type) { all.push_back({type, text}); });
+    }
+    ~Lines() { engine::LogStream::Unsubscribe(id); }
+    bool Has(engine::LogType type, const std::string& part) const {
+        for (const auto& [t, text] : all)
+            if (t == type && text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::pair<engine::LogType, std::string>> all;
+    int id = 0;
+};
+
+// With the tables and atlas the build packages.
+void CheckPackagedItems() {
+    engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);
+    engine::World world;
+    world.SetHeadless(true);
+    Lines log;
+    GameItemManager* items = GameItemManager::Instance();
+    ASSERT_NE(items, nullptr);
+    const ITEMS_DATA* coin = items->GetItemData(2010101);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->ICON, "coin");
+    EXPECT_EQ(items->GetItemData(42), nullptr);
+
+    const KX::Sprite* icon = items->GetItemIcon(2010102);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name, "diamond");
+    EXPECT_EQ(items->GetItemIcon(42), nullptr);
+    EXPECT_TRUE(log.Has(engine::LogType::Error, "[Korvo] GameItemManager: no ITEMS row for id=42"));
+}
+
+// Without Data/ITEMS: every lookup finds nothing and says why.
+void CheckMissingTable(const std::string& emptyRoot) {
+    engine::Resources::SetRoot(emptyRoot);
+    engine::World world;
+    world.SetHeadless(true);
+    Lines log;
+    GameItemManager* items = GameItemManager::Instance();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->GetItemData(2010101), nullptr);
+    EXPECT_EQ(items->GetItemIcon(2010101), nullptr);
+    EXPECT_TRUE(log.Has(engine::LogType::Exception, "table ITEMS is not loaded"));
+}
+
+}  // namespace
+
+TEST(GameItemManager, FindsRowsAndIconsOfThePackagedItems) { ITEMS_IN_FRESH_PROCESS(CheckPackagedItems()); }
+
+TEST(GameItemManager, MissingTableGivesNothingAndAnErrorLine) {
+    const auto dir = std::filesystem::temp_directory_path() / ("table_items_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ITEMS_IN_FRESH_PROCESS(CheckMissingTable(dir.string()));
+    std::filesystem::remove_all(dir);
+}
