@@ -14,6 +14,7 @@ World* g_current = nullptr;
 }  // namespace
 
 World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
+    Application::SetQuitting(false);  // a new World is a new run
     previous_ = g_current;
     g_current = this;
 }

@@ -45,6 +45,8 @@ public:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "prefabs");
+        std::filesystem::create_directories(root_ / "data");
+        engine::Application::SetPersistentDataPath((root_ / "data").string());
         savedRoot_ = engine::Resources::Root();
         engine::Resources::SetRoot(root_.string());
         world.SetHeadless(true);
