@@ -248,3 +248,36 @@ TEST_F(NavAgentTest, SceneWithoutFloorLeavesAgentsStandingWithoutErrors) {
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_EQ(logs.Count(LogType::Error), 0);
 }
+
+TEST_F(NavAgentTest, AnotherSceneBesideTheShopKeepsTheMeshAndTheWalk) {
+    LoadShop();
+    agent->SetDestination({8, 0, 6});
+    Step(20);
+    NavigationSystem& nav = world.GetSystem<NavigationSystem>();
+    const uint32_t version = nav.mesh().version();
+    WriteResource("scenes/GameUI.json", R"({"objects": [{"name": "Canvas"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("GameUI", LoadSceneMode::Additive).isLoaded());
+    const float before = agent->remainingDistance();
+    Step();
+    EXPECT_EQ(nav.mesh().version(), version);
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_LT(agent->remainingDistance(), before);
+}
+
+TEST_F(NavAgentTest, ObstaclePlacedLaterCountsAfterARebuild) {
+    LoadShop();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->setPosition({-4, 0.5f, 0});
+    auto* src = crate->AddComponent<NavMeshSource>();
+    src->setKind(NavSourceKind::Obstacle);
+    src->setSize({1, 1, 6});
+    NavigationSystem& nav = world.GetSystem<NavigationSystem>();
+    const uint32_t version = nav.mesh().version();
+    EXPECT_EQ(Navigation::Rebuild(), NavBuildStatus::Ok);
+    EXPECT_NE(nav.mesh().version(), version);
+    machine = src->WorldBox();
+    agent->SetDestination({0, 0, 0});  // beside the machine, behind the crate
+    float closest = NavCrowd::kInfinity;
+    ASSERT_GT(StepUntilArrived(agent, 600, &closest), 0);
+    EXPECT_GE(closest, kClearance);
+}

@@ -150,7 +150,7 @@ TEST_P(NavCrowdCrossing, TwentyAgentsCrossingAllArrive) {
     RecordProperty("all_arrived_s", std::to_string(t));
 }
 
-INSTANTIATE_TEST_SUITE_P(PredictionTimes, NavCrowdCrossing, ::testing::Values(2.0f, 0.5f, 0.01f));
+INSTANTIATE_TEST_SUITE_P(NavPredictionTimes, NavCrowdCrossing, ::testing::Values(2.0f, 0.5f, 0.01f));
 
 TEST_F(NavCrowdTest, PathSearchKeepsToTheIterationBudget) {
     // A comb of walls makes a long path of many polygons.

@@ -27,18 +27,38 @@ float PathLength(const std::vector<Vector3>& corners) {
 }  // namespace
 
 TEST(NavMeshBuild, ShopFloorBuildsOneTileAtFloorHeight) {
-    NavMesh mesh;
-    ASSERT_EQ(mesh.Build(ShopFloor()), NavBuildStatus::Ok);
-    EXPECT_TRUE(mesh.valid());
-    EXPECT_EQ(mesh.tileCount(), 1);
-    EXPECT_GT(mesh.polygonCount(), 0);
-    const NavMeshHit hit = mesh.SamplePosition({3, 0, -7}, {0.5f, 1, 0.5f});
-    ASSERT_TRUE(hit.hit);
-    EXPECT_NEAR(hit.position.x, 3, 1e-4);
-    EXPECT_NEAR(hit.position.z, -7, 1e-4);
-    EXPECT_NEAR(hit.position.y, 0, 0.1);
-    // The floor's rim, one agent radius wide, is not walkable.
-    EXPECT_FALSE(mesh.SamplePosition({19.8f, 0, 0}, {0.1f, 1, 0.1f}).hit);
+    struct Case {
+        const char* name;
+        NavGeometry geometry;
+        float top;
+    };
+    NavGeometry plane;  // a flat floor of no thickness
+    plane.AddFloorBox(Box({0, 0, 0}, {40, 0, 40}));
+    NavGeometry raised;  // a stage whose top is not on a cell boundary
+    raised.AddFloorBox(Box({0, 0.3f, 0}, {40, 0.47f, 40}));
+    NavGeometry triangles;
+    triangles.AddFloorTriangle({-20, 0, -20}, {20, 0, -20}, {20, 0, 20});
+    triangles.AddFloorTriangle({-20, 0, -20}, {-20, 0, 20}, {20, 0, 20});
+    const std::vector<Case> cases = {
+        {"slab", ShopFloor(), 0.0f}, {"plane", plane, 0.0f}, {"raised", raised, 0.535f}, {"triangles", triangles, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMesh mesh;
+        ASSERT_EQ(mesh.Build(c.geometry), NavBuildStatus::Ok);
+        EXPECT_TRUE(mesh.valid());
+        EXPECT_EQ(mesh.tileCount(), 1);
+        EXPECT_GT(mesh.polygonCount(), 0);
+        const NavMeshHit hit = mesh.SamplePosition({3, c.top, -7}, {0.5f, 1, 0.5f});
+        ASSERT_TRUE(hit.hit);
+        EXPECT_NEAR(hit.position.x, 3, 1e-4);
+        EXPECT_NEAR(hit.position.z, -7, 1e-4);
+        EXPECT_NEAR(hit.position.y, c.top, 0.05f);  // within one cell height
+        // The floor's rim, one agent radius wide, is not walkable.
+        EXPECT_FALSE(mesh.SamplePosition({19.8f, c.top, 0}, {0.1f, 1, 0.1f}).hit);
+    }
+    NavMesh slab;
+    ASSERT_EQ(slab.Build(ShopFloor()), NavBuildStatus::Ok);
+    EXPECT_NEAR(slab.SamplePosition({3, 0, -7}, {0.5f, 1, 0.5f}).position.y, 0.0f, 0.001f);
 }
 
 TEST(NavMeshBuild, BadInputGivesStatusAndKeepsTheOldMesh) {

@@ -101,10 +101,11 @@ Prepared Prepare(const NavGeometry& g, const NavBuildSettings& s) {
     }
     const Bounds bounds = g.bounds();
     const Vector3 mn = bounds.min(), mx = bounds.max();
-    // Recast rounds span tops up to the next cell; starting the grid a hair
-    // above the lowest point keeps floors a whole number of cells above it
-    // (a 0.1 thick slab with its top at 0) at their true height.
-    p.bmin[0] = mn.x; p.bmin[1] = mn.y + 0.01f * s.cellHeight; p.bmin[2] = mn.z;
+    // Recast rounds span tops up to the next cell. Starting the grid just
+    // under one cell below the lowest point puts floors a whole number of
+    // cells above it (a slab 0.1 thick, or a flat plane) at their true height
+    // give or take a hundredth of a cell, instead of up to a cell too high.
+    p.bmin[0] = mn.x; p.bmin[1] = mn.y - 0.99f * s.cellHeight; p.bmin[2] = mn.z;
     p.bmax[0] = mx.x; p.bmax[1] = mx.y + s.agentHeight; p.bmax[2] = mx.z;
     return p;
 }

@@ -33,6 +33,7 @@ void NavigationSystem::OnSceneUnloading(World&, Scene scene) {
 
 void NavigationSystem::SetBuildSettings(const NavBuildSettings& s) {
     buildSettings_ = s;
+    signature_.clear();
     dirty_ = true;
 }
 
@@ -52,6 +53,7 @@ NavBuildStatus NavigationSystem::Rebuild() {
     }
     unloadingScene_ = 0;
     NavGeometry geometry;
+    std::vector<float> signature;
     for (NavMeshSource* s : sources) {
         const NavBox box = s->WorldBox();
         switch (s->kind()) {
@@ -60,14 +62,22 @@ NavBuildStatus NavigationSystem::Rebuild() {
             default:
                 LogError(fmt::format("NavMeshSource on \"{}\": kind {} is neither 0 (floor) nor 1 (obstacle); it is left out",
                                      s->name(), static_cast<int>(s->kind())));
+                continue;
         }
+        const Quaternion& r = box.rotation;
+        signature.insert(signature.end(), {static_cast<float>(s->kind()), box.center.x, box.center.y, box.center.z,
+                                           box.size.x, box.size.y, box.size.z, r.x, r.y, r.z, r.w});
     }
     if (!geometry.HasFloor()) {
         // A scene without navigation (a loading screen, the interface) is no error.
         mesh_.Clear();
+        signature_.clear();
         return NavBuildStatus::NoFloor;
     }
+    // Loading another scene beside the level (the interface) changes nothing: keep mesh and paths.
+    if (mesh_.valid() && signature == signature_) return NavBuildStatus::Ok;
     const NavBuildStatus status = mesh_.Build(geometry, buildSettings_);
+    signature_ = status == NavBuildStatus::Ok ? std::move(signature) : std::vector<float>{};
     // Another scene's mesh must not linger: without a mesh agents stand still.
     if (status != NavBuildStatus::Ok) mesh_.Clear();
     return status;

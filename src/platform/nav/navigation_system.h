@@ -3,6 +3,8 @@
 // The mesh is built from the NavMeshSource components of every loaded scene
 // (inactive objects included) when it is first needed after a scene loaded
 // or unloaded: by an agent joining, a destination being set, or the frame.
+// Sources unchanged since the last build (another scene loaded beside the
+// level) keep the mesh and every agent's path.
 // Agents move in the frame's tween phase, after Update and the routines, so
 // what Update asks of an agent (a destination, a speed) shows in the same
 // frame, and what it reads (position, remaining distance) is the last move.
@@ -32,7 +34,8 @@ public:
 
     // Marks the mesh for a rebuild at its next use.
     void RequestRebuild() { dirty_ = true; }
-    // Builds now from the sources of the loaded scenes; the old mesh stays on failure.
+    // Builds now from the sources of the loaded scenes (nothing to do when they are
+    // unchanged); on failure the mesh is cleared and agents stand still.
     NavBuildStatus Rebuild();
     void EnsureBuilt();
     void SetBuildSettings(const NavBuildSettings& s);
@@ -60,6 +63,7 @@ private:
     NavBuildSettings buildSettings_;
     std::vector<NavMeshAgent*> agents_;
     bool dirty_ = true;
+    std::vector<float> signature_;  // the sources the mesh was built from
     int unloadingScene_ = 0;  // a scene being unloaded: its sources no longer count
 };
 
