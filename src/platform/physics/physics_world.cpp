@@ -146,10 +146,13 @@ void PhysicsWorld::Add(Collider* c) {
     } else {
         index = static_cast<int>(entries_.size());
         entries_.emplace_back();
+        movedFlags_.push_back(0);
     }
     Entry& e = entries_[index];
     e = Entry{};
+    movedFlags_[index] = 0;
     e.collider = c;
+    e.transform = c->transform();
     e.handle = c->handle();
     e.object = c->gameObject();
     e.controller = dynamic_cast<CharacterController*>(c) != nullptr;
@@ -187,6 +190,7 @@ void PhysicsWorld::Remove(Collider* c) {
         list.erase(std::remove(list.begin(), list.end(), index), list.end());
     }
     e = Entry{};
+    movedFlags_[index] = 0;
     freeEntries_.push_back(index);
     --liveEntries_;
 }
@@ -209,7 +213,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
     RebindSubtree(b->gameObject());
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody* b) {
+void PhysicsWorld::RemoveBody(Rigidbody* b, bool rebind) {
     if (!b || b->physics_ != this) return;
     int slot = b->slot_;
     b->physics_ = nullptr;
@@ -220,7 +224,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
     freeBodies_.push_back(slot);
     for (int i : list) {
         entries_[i].body = -1;
-        Rebind(i);  // a body further up may take the collider over
+        if (rebind) Rebind(i);  // a body further up may take the collider over
+        else MarkMoved(i);
     }
 }
 
@@ -252,6 +257,7 @@ void PhysicsWorld::MarkMoved(int index) {
     Entry& e = entries_[index];
     if (e.moved) return;
     e.moved = true;
+    movedFlags_[index] = 1;
     moved_.push_back(index);
 }
 
@@ -262,7 +268,7 @@ bool PhysicsWorld::Changed(const Entry& e) const {
     e.collider->GeometryKey(key);
     if (std::memcmp(key, e.key, sizeof key) != 0) return true;
     if (e.deep) return true;
-    const Transform* t = e.collider->transform();
+    const Transform* t = e.transform;
     for (int i = 0; i < e.linkCount; ++i, t = t->parent()) {
         const Link& l = e.links[i];
         if (t != l.t || !(t->localPosition() == l.p) || !(t->localRotation() == l.r) || !(t->localScale() == l.s))
@@ -273,7 +279,7 @@ bool PhysicsWorld::Changed(const Entry& e) const {
 
 void PhysicsWorld::Snapshot(Entry& e) {
     e.collider->GeometryKey(e.key);
-    const Transform* t = e.collider->transform();
+    const Transform* t = e.transform;
     int n = 0;
     for (; t && n < kMaxLinks; t = t->parent(), ++n) e.links[n] = Link{t, t->localPosition(), t->localRotation(), t->localScale()};
     e.linkCount = n;
@@ -503,7 +509,7 @@ void PhysicsWorld::UpdatePairs() {
     // Pairs of two unmoved colliders keep their answer.
     kept_.clear();
     for (std::uint64_t k : pairs_)
-        if (!entries_[PairA(k)].moved && !entries_[PairB(k)].moved) kept_.push_back(k);
+        if (!movedFlags_[PairA(k)] && !movedFlags_[PairB(k)]) kept_.push_back(k);
 
     fresh_.clear();
     for (int i : moved_) {
@@ -563,7 +569,10 @@ void PhysicsWorld::UpdatePairs() {
         }
     }
     pairs_.swap(next_);
-    for (int i : moved_) entries_[i].moved = false;
+    for (int i : moved_) {
+        entries_[i].moved = false;
+        movedFlags_[i] = 0;
+    }
     moved_.clear();
 }
 

@@ -59,7 +59,8 @@ public:
     void Add(Collider* c);
     void Remove(Collider* c);
     void AddBody(Rigidbody* b);
-    void RemoveBody(Rigidbody* b);
+    // `rebind` false: the objects around may be half torn down (a destructor), so touch none of them.
+    void RemoveBody(Rigidbody* b, bool rebind = true);
     void RebindSubtree(GameObject* root);
     int MoveController(CharacterController& cc, const Vector3& motion);
 
@@ -76,21 +77,24 @@ private:
         Vector3 s;
     };
     struct Entry {
+        // Read every step by the change test: kept together at the front.
         Collider* collider = nullptr;  // nullptr: free slot
+        const Transform* transform = nullptr;
+        float key[8] = {};
+        int linkCount = 0;
+        bool deep = false;  // chain longer than kMaxLinks: always re-synced
+        bool moved = false;
+        Link links[kMaxLinks];
+        // The rest.
         Handle handle;
         GameObject* object = nullptr;
         int proxy = -1;
-        Shape shape;
-        Bounds bounds;
-        float key[8] = {};
-        Link links[kMaxLinks];
-        int linkCount = 0;
-        bool deep = false;  // chain longer than kMaxLinks: always re-synced
-        int body = -1;      // slot in bodies_
+        int body = -1;  // slot in bodies_
         bool actor = false;
         bool trigger = false;
         bool controller = false;
-        bool moved = false;
+        Shape shape;
+        Bounds bounds;
     };
     struct BodySlot {
         Rigidbody* rb = nullptr;
@@ -131,9 +135,10 @@ private:
     int liveEntries_ = 0;
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
-    SpatialGrid grid_{1.0f, 64};
+    SpatialGrid grid_{2.0f, 64};
 
     std::vector<int> moved_;
+    std::vector<std::uint8_t> movedFlags_;  // dense copy of Entry::moved for the pair filter
     std::vector<std::uint64_t> pairs_;  // sorted; last step's answer
     std::vector<std::uint64_t> kept_, fresh_, next_;
     std::vector<int> candidates_;

@@ -14,7 +14,8 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Rigidbody);
 
 Rigidbody::~Rigidbody() {
-    if (physics_) physics_->RemoveBody(this);
+    // Only when torn down without OnDisable (the World going away): leave the neighbours alone.
+    if (physics_) physics_->RemoveBody(this, false);
 }
 
 void Rigidbody::setVelocity(const Vector3& v) {

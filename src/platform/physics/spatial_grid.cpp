@@ -25,6 +25,48 @@ std::uint64_t SpatialGrid::Key(int x, int y, int z) {
     return u(x) | (u(y) << 21) | (u(z) << 42);
 }
 
+namespace {
+std::size_t SlotOf(std::uint64_t key, std::size_t mask) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key) & mask;
+}
+}  // namespace
+
+const std::vector<int>* SpatialGrid::FindCell(std::uint64_t key) const {
+    if (slotKeys_.empty()) return nullptr;
+    std::size_t mask = slotKeys_.size() - 1;
+    for (std::size_t s = SlotOf(key, mask);; s = (s + 1) & mask) {
+        if (slotKeys_[s] == key) return &cellIds_[slotCells_[s]];
+        if (slotKeys_[s] == kNoKey) return nullptr;
+    }
+}
+
+std::vector<int>& SpatialGrid::CellAt(std::uint64_t key) {
+    if ((cellIds_.size() + 1) * 2 > slotKeys_.size()) {
+        // Grow to keep the table at most half full, and re-seat every cell.
+        std::size_t size = std::max<std::size_t>(64, slotKeys_.size() * 2);
+        slotKeys_.assign(size, kNoKey);
+        slotCells_.assign(size, -1);
+        for (std::size_t c = 0; c < cellKeys_.size(); ++c) {
+            std::size_t s = SlotOf(cellKeys_[c], size - 1);
+            while (slotKeys_[s] != kNoKey) s = (s + 1) & (size - 1);
+            slotKeys_[s] = cellKeys_[c];
+            slotCells_[s] = static_cast<int>(c);
+        }
+    }
+    std::size_t mask = slotKeys_.size() - 1;
+    std::size_t s = SlotOf(key, mask);
+    for (; slotKeys_[s] != kNoKey; s = (s + 1) & mask)
+        if (slotKeys_[s] == key) return cellIds_[slotCells_[s]];
+    slotKeys_[s] = key;
+    slotCells_[s] = static_cast<int>(cellIds_.size());
+    cellKeys_.push_back(key);
+    cellIds_.emplace_back();
+    return cellIds_.back();
+}
+
 int SpatialGrid::CellOf(float v) const {
     float c = std::floor(v * invCell_);
     if (!(c > -kCellLimit)) return -kCellLimit;  // also catches NaN
@@ -60,7 +102,7 @@ void SpatialGrid::File(int id) {
     }
     for (int z = p.cells.z0; z <= p.cells.z1; ++z)
         for (int y = p.cells.y0; y <= p.cells.y1; ++y)
-            for (int x = p.cells.x0; x <= p.cells.x1; ++x) cells_[Key(x, y, z)].push_back(id);
+            for (int x = p.cells.x0; x <= p.cells.x1; ++x) CellAt(Key(x, y, z)).push_back(id);
 }
 
 void SpatialGrid::Unfile(int id) {
@@ -72,15 +114,13 @@ void SpatialGrid::Unfile(int id) {
     for (int z = p.cells.z0; z <= p.cells.z1; ++z)
         for (int y = p.cells.y0; y <= p.cells.y1; ++y)
             for (int x = p.cells.x0; x <= p.cells.x1; ++x) {
-                auto it = cells_.find(Key(x, y, z));
-                if (it == cells_.end()) continue;
-                std::vector<int>& ids = it->second;
+                std::vector<int>& ids = CellAt(Key(x, y, z));
                 auto at = std::find(ids.begin(), ids.end(), id);
                 if (at != ids.end()) {
                     *at = ids.back();
                     ids.pop_back();
                 }
-                if (ids.empty()) cells_.erase(it);
+                // Empty cells stay: movers come back, and re-creating cells costs allocations.
             }
 }
 
@@ -153,9 +193,9 @@ void SpatialGrid::Query(const Bounds& area, std::vector<int>& out) {
     for (int z = r.z0; z <= r.z1; ++z)
         for (int y = r.y0; y <= r.y1; ++y)
             for (int x = r.x0; x <= r.x1; ++x) {
-                auto it = cells_.find(Key(x, y, z));
-                if (it == cells_.end()) continue;
-                for (int id : it->second) take(id);
+                const std::vector<int>* ids = FindCell(Key(x, y, z));
+                if (!ids) continue;
+                for (int id : *ids) take(id);
             }
     for (int id : large_) take(id);
 }

@@ -1,7 +1,8 @@
 // Uniform spatial hash grid: the broad phase that finds candidate pairs of world bounds cheaply.
 //
-// Each proxy is a world AABB filed under every cell it covers; cells live in a hash map keyed by their
-// integer coordinates, so the world needs no fixed size. Moving a proxy re-files it only when its cell
+// Each proxy is a world AABB filed under every cell it covers; cells live in an open-addressing hash
+// table keyed by their integer coordinates, so the world needs no fixed size. Cells, once made, are
+// kept (movers come back), so a step of a few movers allocates nothing. Moving a proxy re-files it only when its cell
 // range changes, so thousands of resting proxies cost nothing per step and a mover costs a few cells.
 // A proxy covering more than `maxCellsPerProxy` cells (a floor, a long wall) is kept on a short "large"
 // list and tested against every query instead of being filed in hundreds of cells.
@@ -11,7 +12,6 @@
 // correct, only slower).
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
@@ -55,6 +55,9 @@ private:
     };
 
     static std::uint64_t Key(int x, int y, int z);
+    // The cell's id list, or nullptr when no proxy was ever filed there.
+    const std::vector<int>* FindCell(std::uint64_t key) const;
+    std::vector<int>& CellAt(std::uint64_t key);  // made on first use
     int CellOf(float v) const;
     CellRange RangeOf(const Vector3& mn, const Vector3& mx) const;
     void File(int id);
@@ -71,12 +74,18 @@ private:
     std::vector<std::uint32_t> stamps_;
     std::uint32_t stamp_ = 0;
     std::vector<int> large_;
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    static constexpr std::uint64_t kNoKey = ~0ull;
+    std::vector<std::uint64_t> slotKeys_;  // power-of-two table of cell keys, kNoKey when free
+    std::vector<int> slotCells_;           // slot -> index in cellIds_
+    std::vector<std::uint64_t> cellKeys_;
+    std::vector<std::vector<int>> cellIds_;
 };
 
 template <class Visit>
 void SpatialGrid::ForEachPair(Visit&& visit) const {
-    for (const auto& [key, ids] : cells_) {
+    for (size_t cell = 0; cell < cellIds_.size(); ++cell) {
+        const std::uint64_t key = cellKeys_[cell];
+        const std::vector<int>& ids = cellIds_[cell];
         for (size_t i = 0; i < ids.size(); ++i) {
             const Proxy& a = proxies_[ids[i]];
             for (size_t j = i + 1; j < ids.size(); ++j) {
