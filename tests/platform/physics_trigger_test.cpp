@@ -144,6 +144,37 @@ TEST_F(PhysicsTriggerTest, EnterAndExitCases) {
              return out;
          },
          {{}, {"P.enter(Zone)", "Zone.enter(P)"}}},
+        {"a bodiless collider parented under a body joins it",
+         [](auto frame) {
+             Zone("Zone", {0, 0, 0}, {2, 2, 2});
+             GameObject* plain = Thing("Plain", {0, 0, 0});
+             plain->AddComponent<SphereCollider>();
+             GameObject* body = Thing("Body", {5, 0, 0});
+             body->AddComponent<Rigidbody>()->setIsKinematic(true);
+             std::vector<Strings> out{frame()};
+             plain->transform()->SetParent(body->transform());  // stays where it is, inside the zone
+             out.push_back(frame());
+             return out;
+         },
+         {{}, {"Body.enter(Zone)", "Plain.enter(Zone)", "Zone.enter(Plain)"}}},
+        {"a mover deep in a hierarchy follows its root",
+         [](auto frame) {
+             Zone("Zone", {0, 0, 0}, {2, 2, 2});
+             GameObject* root = Thing("Root", {-10, 0, 0});
+             Transform* parent = root->transform();
+             for (int i = 0; i < 9; ++i) {
+                 GameObject* link = GameObject::Create("Link");
+                 link->transform()->SetParent(parent, false);
+                 parent = link->transform();
+             }
+             GameObject* m = Mover("M", {-10, 0, 0});
+             m->transform()->SetParent(parent);
+             std::vector<Strings> out{frame()};
+             MoveTo(root, {0, 0, 0});
+             out.push_back(frame());
+             return out;
+         },
+         {{}, {"M.enter(Zone)", "Zone.enter(M)"}}},
         {"a trigger child of a body reports to the child and to the body's object",
          [](auto frame) {
              Zone("Zone", {0, 0, 0}, {2, 2, 2});
