@@ -18,10 +18,11 @@ Vector3 gravity();
 void setGravity(const Vector3& g);
 
 // Colliders (triggers included) enabled on active objects whose shapes meet the sphere; touching
-// counts. In the order they were registered. Pointers are valid for the current call only.
+// counts. In a stable order (by registration slot). Pointers are valid for the current call only.
 std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers);
 
 // The nearest collider hit along the ray within maxDistance (triggers included unless told not to).
+// Walks every collider's bounds: meant for picking, not for thousands of rays a frame.
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITY, int layerMask = AllLayers,
              bool includeTriggers = true);
 
