@@ -289,7 +289,7 @@ void PhysicsWorld::Snapshot(Entry& e) {
 void PhysicsWorld::Refresh(int index) {
     Entry& e = entries_[index];
     // A different chain of parents may mean a different body or controller.
-    bool reparented = false;
+    bool reparented = e.deep;  // beyond the recorded links a change of parents cannot be told
     {
         const Transform* t = e.collider->transform();
         for (int i = 0; i < e.linkCount && t; ++i, t = t->parent())
