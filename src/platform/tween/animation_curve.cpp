@@ -18,6 +18,12 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
 }
 
+void AnimationCurve::Reflect(Reflector& r) {
+    r.Field("keys", keys_);
+    if (r.IsReading())
+        std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
 int AnimationCurve::AddKey(const Keyframe& key) {
     auto at = std::upper_bound(keys_.begin(), keys_.end(), key.time,
                                [](float t, const Keyframe& k) { return t < k.time; });

@@ -7,6 +7,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/reflect.h"  // scene files list the keys
+
 namespace engine {
 
 struct Keyframe {
@@ -14,6 +16,12 @@ struct Keyframe {
     float value = 0.0f;
     float inTangent = 0.0f;   // slope arriving at this key
     float outTangent = 0.0f;  // slope leaving this key
+    void Reflect(Reflector& r) {
+        r.Field("time", time);
+        r.Field("value", value);
+        r.Field("inTangent", inTangent);
+        r.Field("outTangent", outTangent);
+    }
 };
 
 class AnimationCurve {
@@ -34,6 +42,9 @@ public:
     const std::vector<Keyframe>& keys() const { return keys_; }
     int length() const { return static_cast<int>(keys_.size()); }
     bool empty() const { return keys_.empty(); }
+
+    // As a scene field: { "keys": [ { "time": 0, "value": 0, ... }, ... ] }.
+    void Reflect(Reflector& r);
 
 private:
     std::vector<Keyframe> keys_;

@@ -2,6 +2,7 @@
 
 #include <cmath>  // isfinite
 
+#include "platform/game_object.h"  // SetLink keeps the object's handle
 #include "platform/log.h"
 #include "platform/tween/tween_manager.h"
 
@@ -125,6 +126,20 @@ Tween Tween::SetRelative(bool relative) const {
     }
     l.r->flags = static_cast<uint16_t>(relative ? (l.r->flags | td::kRelative) : (l.r->flags & ~td::kRelative));
     return *this;
+}
+
+Tween Tween::SetLink(GameObject* object) const {
+    TWEEN_LIVE(l);
+    if (!l) return *this;
+    l.m->InfoOf(*l.r).link = object ? object->handle() : Handle{};
+    if (object) l.r->flags |= td::kGuarded;
+    else if (l.m->InfoOf(*l.r).object.index == 0) l.r->flags = static_cast<uint16_t>(l.r->flags & ~td::kGuarded);
+    return *this;
+}
+
+Until Tween::ToUntil() const {
+    const Tween self = *this;
+    return Until{[self] { return !self.IsActive() || self.IsComplete(); }};
 }
 
 Tween Tween::OnComplete(std::function<void()> action) const {

@@ -11,11 +11,13 @@
 #include <cstdint>     // handle fields
 #include <functional>  // callbacks
 
+#include "platform/routine.h"  // Until: a routine may co_await a tween
 #include "platform/tween/animation_curve.h"
 #include "platform/tween/ease.h"
 
 namespace engine {
 
+class GameObject;
 class TweenManager;
 
 // Restart: every cycle runs start -> end. Yoyo: odd cycles run end -> start.
@@ -50,6 +52,10 @@ public:
     Tween SetTarget(const void* key) const;
     // The end value is an offset from the start value (read when the tween starts).
     Tween SetRelative(bool relative = true) const;
+    // Bind to an object's life: once it is destroyed (or queued for
+    // destruction) the tween dies silently, without its completion.
+    // nullptr removes the link.
+    Tween SetLink(GameObject* object) const;
     Tween OnComplete(std::function<void()> action) const;  // once, when the end is reached
     Tween OnUpdate(std::function<void()> action) const;    // after every step that applied a value
     Tween OnKill(std::function<void()> action) const;      // once, when the tween dies for any reason
@@ -63,6 +69,9 @@ public:
     void Play() const;     // resumes a paused tween; a complete one stays complete
     void Restart() const;  // back to the start (delay included) and play
     void Rewind() const;   // back to the start value and pause there
+
+    // `co_await tween` in a routine: resumes once it completed or died.
+    Until ToUntil() const;
 
     explicit operator bool() const { return IsActive(); }
     bool operator==(const Tween&) const = default;

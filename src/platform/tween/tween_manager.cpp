@@ -3,7 +3,9 @@
 #include <cmath>      // fmod, floor, isnan
 #include <exception>  // callback failures are logged, never propagated
 
+#include "platform/game_object.h"  // destroyQueued: a dying object's tweens stop
 #include "platform/log.h"
+#include "platform/transform.h"
 
 namespace engine {
 
@@ -173,7 +175,17 @@ Value4 TweenManager::Read(const Record& r) const {
             Hooks* h = HooksIfAny(r);
             return h && h->get ? h->get() : Value4{};
         }
-        default: return ReadTransform(r);
+        default: break;
+    }
+    Transform* t = TargetTransform(r);
+    if (!t) return Value4{};
+    switch (r.sink) {
+        case Sink::Position: return Value4::Of(t->position());
+        case Sink::LocalPosition: return Value4::Of(t->localPosition());
+        case Sink::Rotation: return Value4::Of(t->rotation());
+        case Sink::LocalRotation: return Value4::Of(t->localRotation());
+        case Sink::LocalScale: return Value4::Of(t->localScale());
+        default: return Value4{};
     }
 }
 
@@ -188,8 +200,24 @@ void TweenManager::Write(Record& r, const Value4& v) {
             if (h && h->set) h->set(v);
             return;
         }
-        default: WriteTransform(r, v); return;
+        default: break;
     }
+    // Resolved again at every write: user code run during this step may have
+    // destroyed the object.
+    Transform* t = TargetTransform(r);
+    if (!t) return;
+    switch (r.sink) {
+        case Sink::Position: t->setPosition(v.vec()); return;
+        case Sink::LocalPosition: t->setLocalPosition(v.vec()); return;
+        case Sink::Rotation: t->setRotation(v.quat()); return;
+        case Sink::LocalRotation: t->setLocalRotation(v.quat()); return;
+        case Sink::LocalScale: t->setLocalScale(v.vec()); return;
+        default: return;
+    }
+}
+
+Transform* TweenManager::TargetTransform(const Record& r) const {
+    return static_cast<Transform*>(Object::Resolve(info_[IndexOf(r)].object));
 }
 
 float TweenManager::EasedAt(const Record& r, float position) const {
@@ -291,12 +319,22 @@ void TweenManager::Invoke(std::function<void()>& fn, bool) {
     }
 }
 
+namespace {
+// A GameObject behind `h` that is alive and not on its way out.
+bool Living(Handle h, bool isTransform) {
+    Object* o = Object::Resolve(h);
+    if (!o) return false;
+    const GameObject* go = isTransform ? static_cast<Transform*>(o)->gameObject() : static_cast<GameObject*>(o);
+    return go && !go->destroyQueued();
+}
+}  // namespace
+
 bool TweenManager::GuardAlive(uint32_t i) {
-    const Record& r = records_[i];
-    if (!(r.flags & td::kGuarded)) return true;
-    if (!TransformTargetAlive(r)) return false;
-    Hooks* h = HooksIfAny(r);
-    return !h || !h->alive || h->alive();
+    if (!(records_[i].flags & td::kGuarded)) return true;
+    const td::Info& in = info_[i];
+    if (in.object.index != 0 && !Living(in.object, true)) return false;
+    if (in.link.index != 0 && !Living(in.link, false)) return false;
+    return true;
 }
 
 void TweenManager::KillRecord(uint32_t i, bool complete) {
@@ -488,6 +526,15 @@ void SetTo(Record& r, const Value4& v) {
 }
 }  // namespace
 
+Tween TweenManager::CreateOn(Shape shape, Sink sink, Transform* target, uint8_t dims, float duration) {
+    Tween t = Create(shape, sink, target, dims, duration);
+    Record& r = *Find(t);
+    r.flags |= td::kGuarded;
+    if (target) InfoOf(r).object = target->handle();
+    else InfoOf(r).object = Handle{0xFFFFFFFFu, 0};  // never resolves: dies on its first step
+    return t;
+}
+
 Tween TweenManager::To(float* target, float end, float duration) {
     Tween t = Create(Shape::Lerp, Sink::FloatPtr, target, 1, duration);
     SetTo(*Find(t), Value4::Of(end));
@@ -623,12 +670,4 @@ Tween TweenManager::PunchRotation(Quaternion* target, const Vector3& punchEuler,
     return t;
 }
 
-}  // namespace engine
-
-namespace engine {
-// Transform sinks are bound once the object model exists; until then nothing
-// creates them.
-tween_detail::Value4 TweenManager::ReadTransform(const tween_detail::Record&) const { return {}; }
-void TweenManager::WriteTransform(tween_detail::Record&, const tween_detail::Value4&) {}
-bool TweenManager::TransformTargetAlive(const tween_detail::Record&) const { return true; }
 }  // namespace engine

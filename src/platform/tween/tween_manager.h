@@ -10,7 +10,9 @@
 // last record) at the end of the next Update, so callbacks may create, kill or
 // complete any tween, their own included, at any time.
 // Assumes: main thread only; targets given as raw pointers outlive their
-// tweens (Transform-bound tweens check their target's life every step).
+// tweens. Transform-bound and linked tweens check their object's life before
+// every step and die silently (no completion) once it is destroyed or queued
+// for destruction.
 //
 // Timing: a tween created before Update() advances in that Update by the full
 // step; one created inside an Update (by a callback) starts in the next one.
@@ -26,6 +28,8 @@
 #include "platform/tween/tween_record.h"
 
 namespace engine {
+
+class Transform;
 
 class TweenManager {
 public:
@@ -88,6 +92,8 @@ public:
     uint32_t IndexOf(const tween_detail::Record& r) const { return static_cast<uint32_t>(&r - records_.data()); }
     tween_detail::Hooks* HooksIfAny(const tween_detail::Record& r) const;
     Tween Create(tween_detail::Shape shape, tween_detail::Sink sink, void* target, uint8_t dims, float duration);
+    // The same for a Transform sink: the tween checks the Transform's life at every step.
+    Tween CreateOn(tween_detail::Shape shape, tween_detail::Sink sink, Transform* target, uint8_t dims, float duration);
     void CompleteRecord(uint32_t dense);
     void KillRecord(uint32_t dense, bool complete);
     void RestartRecord(uint32_t dense, bool play);
@@ -105,10 +111,7 @@ private:
     float EasedAt(const tween_detail::Record& r, float position) const;
     tween_detail::Value4 Read(const tween_detail::Record& r) const;
     void Write(tween_detail::Record& r, const tween_detail::Value4& v);
-    // Transform sinks (the target is a Transform*).
-    tween_detail::Value4 ReadTransform(const tween_detail::Record& r) const;
-    void WriteTransform(tween_detail::Record& r, const tween_detail::Value4& v);
-    bool TransformTargetAlive(const tween_detail::Record& r) const;
+    Transform* TargetTransform(const tween_detail::Record& r) const;
     bool GuardAlive(uint32_t dense);
     void Invoke(std::function<void()>& fn, bool once);
     void Compact();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/math.h"
+#include "platform/object.h"  // Handle: checked references to targets and links
 #include "platform/tween/animation_curve.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
@@ -40,8 +41,8 @@ enum class Shape : uint8_t {
 enum class Sink : uint8_t {
     FloatPtr, Vector3Ptr, QuaternionPtr, ColorPtr,
     Function,  // getter / setter pair in the hooks
-    // Transform sinks (bound by the Transform helpers): the target is a Transform*,
-    // guarded by a live-object check every step.
+    // Transform sinks: the target is resolved from Info::object at every read
+    // and write, and the tween dies silently once that object is gone.
     Position, LocalPosition, Rotation, LocalRotation, LocalScale,
 };
 
@@ -87,6 +88,8 @@ struct Info {
     uint32_t loopsDone = 0;      // wraps on endless loops; only its parity matters then
     uint32_t slot = 0;           // back-reference into the slot table
     const void* key = nullptr;   // what KillTweensOf matches
+    Handle object;               // the Transform of a Transform sink
+    Handle link;                 // the GameObject whose death kills the tween silently
 };
 
 // Cold data: only tweens that use any of it get one.
@@ -97,7 +100,6 @@ struct Hooks {
     std::function<Value4()> get;
     std::function<void(const Value4&)> set;
     std::function<Vector3()> endProvider;
-    std::function<bool()> alive;  // guard of a bound target or link; false -> die silently
     AnimationCurve curve;
 };
 
