@@ -27,3 +27,20 @@ const KX::Sprite* GameItemManager::GetItemIcon(int32_t id) const {
     }
     return KX::ImageHelper::GetSprite(row->ATLAS, row->ICON);
 }
+
+void GameItemManager::SetItemIcon(int32_t id, engine::Image* image) const {
+    if (image == nullptr) {
+        KX::Debugger::LogError("[Korvo] GameItemManager: SetItemIcon id={0} without an image", id);
+        return;
+    }
+    const ITEMS_DATA* row = GetItemData(id);
+    if (row == nullptr) {
+        KX::Debugger::LogError("[Korvo] GameItemManager: no ITEMS row for id={0}", id);
+        return;
+    }
+    const KX::Sprite* sprite = KX::ImageHelper::GetSprite(row->ATLAS, row->ICON);
+    if (sprite == nullptr)
+        image->SetSprite("", "");
+    else
+        image->SetSprite(row->ATLAS, sprite->name);
+}

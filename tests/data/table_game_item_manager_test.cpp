@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include "data/korvo_data_serializer.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/world.h"
@@ -61,6 +65,32 @@ void CheckPackagedItems() {
     EXPECT_EQ(icon->name, "diamond");
     EXPECT_EQ(items->GetItemIcon(42), nullptr);
     EXPECT_TRUE(log.Has(engine::LogType::Error, "[Korvo] GameItemManager: no ITEMS row for id=42"));
+
+    engine::Image* image = engine::GameObject::Create("icon")->AddComponent<engine::Image>();
+    items->SetItemIcon(2010101, image);
+    EXPECT_EQ(image->atlas, "items");
+    EXPECT_EQ(image->sprite, "coin");
+    log.all.clear();
+    items->SetItemIcon(42, image);  // refused: the coin stays
+    EXPECT_EQ(image->sprite, "coin");
+    EXPECT_TRUE(log.Has(engine::LogType::Error, "[Korvo] GameItemManager: no ITEMS row for id=42"));
+    items->SetItemIcon(2010101, nullptr);
+    EXPECT_TRUE(log.Has(engine::LogType::Error, "SetItemIcon id=2010101 without an image"));
+}
+
+// A row whose icon the atlas lacks clears the widget's sprite.
+void CheckIconMissingFromAtlas(const std::string& root) {
+    engine::Resources::SetRoot(root);
+    engine::World world;
+    world.SetHeadless(true);
+    Lines log;
+    GameItemManager* items = GameItemManager::Instance();
+    ASSERT_NE(items, nullptr);
+    engine::Image* image = engine::GameObject::Create("icon")->AddComponent<engine::Image>();
+    image->SetSprite("items", "coin");
+    items->SetItemIcon(7, image);
+    EXPECT_EQ(image->sprite, "");
+    EXPECT_EQ(items->GetItemIcon(7), nullptr);
 }
 
 // Without Data/ITEMS: every lookup finds nothing and says why.
@@ -79,6 +109,20 @@ void CheckMissingTable(const std::string& emptyRoot) {
 }  // namespace
 
 TEST(GameItemManager, FindsRowsAndIconsOfThePackagedItems) { ITEMS_IN_FRESH_PROCESS(CheckPackagedItems()); }
+
+TEST(GameItemManager, IconMissingFromTheAtlasClearsTheImage) {
+    const auto dir = std::filesystem::temp_directory_path() / ("table_icons_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Data");
+    std::filesystem::create_directories(dir / "atlases");
+    for (const char* f : {"items.png", "items.json"})
+        std::filesystem::copy_file(std::filesystem::path(LAUNDRY_TEST_SOURCE_DIR) / "assets/atlases" / f,
+                                   dir / "atlases" / f, std::filesystem::copy_options::overwrite_existing);
+    ITEMS table;
+    table.Para.Add(7, ITEMS_DATA{7, "odd", "", 0, 0, "items", "no_such_icon", ""});
+    std::ofstream(dir / "Data/ITEMS", std::ios::binary) << KorvoDataSerializer::Serialize(table);
+    ITEMS_IN_FRESH_PROCESS(CheckIconMissingFromAtlas(dir.string()));
+    std::filesystem::remove_all(dir);
+}
 
 TEST(GameItemManager, MissingTableGivesNothingAndAnErrorLine) {
     const auto dir = std::filesystem::temp_directory_path() / ("table_items_" + std::to_string(::getpid()));
