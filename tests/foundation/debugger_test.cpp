@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <stdexcept>
 
@@ -217,14 +218,16 @@ TEST_F(DebuggerTest, UnopenableDirectoryDropsFileLinesWithoutThrowing) {
     EXPECT_NO_THROW(Debugger::UseLogDirectory(blocker.string()));
     EXPECT_EQ(Debugger::LogFilePath(), "");
     EXPECT_NO_THROW(Debugger::LogError("still fine"));
-    EXPECT_EQ(Debugger::History().back().find("still fine") != std::string::npos, true);
+    ASSERT_FALSE(Debugger::History().empty());
+    EXPECT_NE(Debugger::History().back().find("still fine"), std::string::npos);
 }
 
 TEST_F(DebuggerTest, ShutDownStopsListeningAndStartResumes) {
     Debugger::ShutDown();
     EXPECT_FALSE(Debugger::IsStart());
     engine::LogError("unheard");
-    EXPECT_NE(Debugger::History().back(), "unheard");
+    auto history = Debugger::History();
+    EXPECT_EQ(std::find(history.begin(), history.end(), "unheard"), history.end());
     EXPECT_TRUE(LogLines().empty());
 
     Debugger::Start();
