@@ -1,0 +1,32 @@
+#include "floor/collectable_item.h"
+
+#include "floor/game_manager.h"
+#include "floor/gold_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/reflect.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"
+
+ENGINE_REGISTER_COMPONENT(CollectableItem);
+
+void CollectableItem::OnCollected() {
+    if (isCollected_) return;
+    isCollected_ = true;
+    // A copy: an action may append to the list or destroy the item.
+    std::vector<std::function<void()>> actions = OnCollectorEnter;
+    for (auto& action : actions)
+        if (action) action();
+}
+
+void CollectableItem::OnMoneyCollected() {
+    if (isCollected_) return;
+    isCollected_ = true;
+    GameManager* gm = GameManager::Instance();
+    ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
+    if (gold) gold->StartDoCash();
+    else engine::LogError("CollectableItem: no GoldManager to credit a cash bundle to");
+    engine::Destroy(gameObject());
+}
+
+void CollectableItem::Reflect(engine::Reflector& r) { r.Field("itemData", itemData); }

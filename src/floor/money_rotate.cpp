@@ -1,0 +1,48 @@
+#include "floor/money_rotate.h"
+
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/reflect.h"
+#include "platform/transform.h"
+#include "platform/tween/tweens.h"
+#include "platform/type_registry.h"
+
+ENGINE_REGISTER_COMPONENT(MoneyRotate);
+
+namespace {
+constexpr float kLyingHeight = 0.2f;
+}
+
+void MoneyRotate::OnCollisionEnter(engine::Collision& collision) {
+    if (hasCollidedWithGround_ || !collision.CompareTag("Floor")) return;
+    LandOnGround();
+}
+
+void MoneyRotate::LandOnGround() {
+    if (hasCollidedWithGround_) return;
+    hasCollidedWithGround_ = true;
+
+    std::vector<engine::Collider*> colliders;
+    gameObject()->GetComponents(colliders);
+    for (engine::Collider* c : colliders)
+        if (!c->isTrigger()) c->setEnabled(false);
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->setIsKinematic(true);
+
+    engine::Transform* tf = transform();
+    engine::Vector3 p = tf->position();
+    tf->setPosition({p.x, kLyingHeight, p.z});
+    tf->setEulerAngles({90.0f, 0.0f, 0.0f});
+
+    // 0 would mean an endless half-turn; a negative speed a negative duration.
+    if (RotateSpeed <= 0) RotateSpeed = 1;
+    spin_ = engine::Tweens::Rotate(tf, engine::Vector3{90.0f, 180.0f, 0.0f}, 1.0f / static_cast<float>(RotateSpeed))
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Restart)
+                .SetLink(gameObject());
+}
+
+void MoneyRotate::Reflect(engine::Reflector& r) { r.Field("RotateSpeed", RotateSpeed); }
