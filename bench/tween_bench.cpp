@@ -6,7 +6,12 @@
 
 #include <vector>
 
+#include "platform/game_object.h"
+#include "platform/transform.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/tween/tween_system.h"
+#include "platform/tween/tweens.h"
+#include "platform/world.h"
 
 namespace {
 
@@ -75,5 +80,43 @@ void BM_TweenStartAndFinish(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_TweenStartAndFinish)->Arg(1000)->Arg(10000);
+
+// The game's case: Transforms moved through the World's runner, each step
+// checking that its object still lives, beside hand-written position writes.
+void BM_TweenTransformMoves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::World world;
+    world.SetHeadless(true);
+    for (int i = 0; i < n; ++i)
+        engine::Tweens::Move(engine::GameObject::Create("Item")->transform(), EndOf(i), DurationOf(i)).SetLoops(-1);
+    TweenManager& m = world.GetSystem<engine::TweenSystem>().manager();
+    for (auto _ : state) m.Update(kFrame);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TweenTransformMoves)->Arg(10000);
+
+void BM_HandTransformLerp(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::World world;
+    world.SetHeadless(true);
+    struct Move {
+        engine::Transform* t = nullptr;
+        Vector3 from, to;
+        float elapsed = 0.0f, duration = 1.0f;
+    };
+    std::vector<Move> moves(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        moves[static_cast<size_t>(i)] = {engine::GameObject::Create("Item")->transform(), Vector3{}, EndOf(i), 0.0f, DurationOf(i)};
+    for (auto _ : state) {
+        for (Move& mv : moves) {
+            mv.elapsed += kFrame;
+            if (mv.elapsed >= mv.duration) mv.elapsed -= mv.duration;
+            const float e = engine::easing::OutQuad(mv.elapsed / mv.duration);
+            mv.t->setPosition(mv.from + (mv.to - mv.from) * e);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_HandTransformLerp)->Arg(10000);
 
 }  // namespace

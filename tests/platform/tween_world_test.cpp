@@ -59,10 +59,12 @@ TEST_F(TweenWorldTest, DestroyingTheMovingObjectDropsTheTweenAndItsCompletion) {
     GameObject* item = Make("Item");
     int done = 0;
     Tween t = Tweens::Jump(item->transform(), {3, 0, 0}, 1.0f, 1, 4 * kDt).OnComplete([&] { ++done; });
+    Tween grow = Tweens::Scale(item->transform(), 2.0f, 4 * kDt).OnComplete([&] { ++done; });
     Frames(3);
-    Destroy(item);  // queued: the object still exists during the frame that would complete the tween
+    Destroy(item);  // queued: the object still exists during the frame that would complete the tweens
     Frames(1);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(grow.IsActive());
     Frames(10);
     EXPECT_EQ(done, 0);
 }
@@ -88,6 +90,8 @@ TEST_F(TweenWorldTest, ImmediatelyDestroyedTargetIsNeverTouchedAgain) {
     int done = 0;
     Tween move = Tweens::Move(item->transform(), {1, 1, 1}, 1.0f).OnComplete([&] { ++done; });
     Tween spin = Tweens::RotateBy(item->transform(), {0, 180, 0}, 0.5f).SetLoops(-1);
+    Tween slide = Tweens::LocalMove(item->transform(), {0, 0, 9}, 1.0f);
+    Frames(1);
     Transform* gone = item->transform();
     DestroyImmediate(item);
     move.Complete();  // no completion for a tween whose target is gone
@@ -95,6 +99,7 @@ TEST_F(TweenWorldTest, ImmediatelyDestroyedTargetIsNeverTouchedAgain) {
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(spin.IsActive());
+    EXPECT_FALSE(slide.IsActive());
     EXPECT_EQ(Tweens::Complete(gone), 0);
 }
 

@@ -124,7 +124,9 @@ Tween TweenManager::Create(Shape shape, Sink sink, void* target, uint8_t dims, f
     r.duration = duration > 0.0f ? duration : 0.0f;
     r.ease = defaultEase;
     r.flags = td::kPlaying | td::kAutoKill;
-    if (sink == Sink::Vector3Ptr && shape == Shape::Lerp) r.flags |= td::kPlainMove;
+    const bool vectorSink = sink == Sink::Vector3Ptr || sink == Sink::Position || sink == Sink::LocalPosition ||
+                            sink == Sink::LocalScale;
+    if (vectorSink && shape == Shape::Lerp) r.flags |= td::kPlainMove;
     records_.push_back(r);
     td::Info info;
     info.slot = slot;
@@ -447,7 +449,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const float unscaled = unscaledDeltaTime >= 0.0f ? unscaledDeltaTime : 0.0f;
     // Tweens created by callbacks during this pass start in the next one.
     const uint32_t count = static_cast<uint32_t>(records_.size());
-    constexpr uint16_t kSteadyMask = td::kDead | td::kComplete | td::kPlaying | td::kStarted | td::kDelayed | td::kGuarded;
+    constexpr uint16_t kSteadyMask = td::kDead | td::kComplete | td::kPlaying | td::kStarted | td::kDelayed;
     constexpr uint16_t kSteady = td::kPlaying | td::kStarted;
     constexpr uint16_t kPlainMask = td::kPlainMove | td::kHasCurve | td::kHasUpdateHook;
     for (uint32_t i = 0; i < count; ++i) {
@@ -459,14 +461,29 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             // which the compiler must assume could land inside the record.
             const float elapsed = r.elapsed + ((f & td::kUnscaled) ? unscaled : scaled);
             if (elapsed < r.duration) {
-                r.elapsed = elapsed;
                 float position = elapsed / r.duration;
                 if (f & td::kBackward) position = 1.0f - position;
                 const float e = Evaluate(r.ease, position);
                 const Vector3 out{r.from[0] + (r.to[0] - r.from[0]) * e, r.from[1] + (r.to[1] - r.from[1]) * e,
                                   r.from[2] + (r.to[2] - r.from[2]) * e};
-                *static_cast<Vector3*>(r.target) = out;
-                continue;
+                if (r.sink == Sink::Vector3Ptr) {
+                    r.elapsed = elapsed;
+                    *static_cast<Vector3*>(r.target) = out;
+                    continue;
+                }
+                // A Transform without a link: its own life is the only guard.
+                const td::Info& in = info_[i];
+                if (in.link.index == 0) {
+                    if (auto* t = static_cast<Transform*>(Object::Resolve(in.object))) {
+                        if (!t->gameObject()->destroyQueued()) {
+                            r.elapsed = elapsed;
+                            if (r.sink == Sink::Position) t->setPosition(out);
+                            else if (r.sink == Sink::LocalPosition) t->setLocalPosition(out);
+                            else t->setLocalScale(out);
+                            continue;
+                        }
+                    }
+                }
             }
         }
         Step(i, scaled, unscaled);

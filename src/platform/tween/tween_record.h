@@ -60,7 +60,7 @@ enum Flag : uint16_t {
     kGuarded = 1 << 10,  // target or link must be checked for life before each step
     kDelayed = 1 << 11,  // still waiting out its delay
     kBackward = 1 << 12, // a yoyo's odd cycle: runs end -> start
-    kPlainMove = 1 << 13, // a Lerp into a Vector3 in memory: the frame walk's fast path
+    kPlainMove = 1 << 13, // a Lerp into a Vector3 (memory, position or scale): the frame walk's fast path
 };
 
 // Only what the frame walk reads: 56 bytes.
