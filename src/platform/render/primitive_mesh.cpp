@@ -134,9 +134,23 @@ MeshData RoundBody(Tessellation t, float r, float stretch) {
     return m;
 }
 
+// A grid rather than one quad: lighting is worked out per vertex, and a
+// floor needs vertices inside it for that to stay smooth.
 MeshData Plane() {
+    constexpr int kCells = 10;
     MeshData m;
-    AddQuad(m, Vector3::zero(), Vector3::right() * 5.0f, Vector3::forward() * 5.0f, Vector3::up());
+    for (int z = 0; z <= kCells; ++z)
+        for (int x = 0; x <= kCells; ++x) {
+            float u = static_cast<float>(x) / kCells, v = static_cast<float>(z) / kCells;
+            AddVertex(m, {-5.0f + 10.0f * u, 0, -5.0f + 10.0f * v}, Vector3::up(), {u, v});
+        }
+    for (int z = 0; z < kCells; ++z)
+        for (int x = 0; x < kCells; ++x) {
+            uint16_t i0 = static_cast<uint16_t>(z * (kCells + 1) + x), i1 = static_cast<uint16_t>(i0 + 1);
+            uint16_t i2 = static_cast<uint16_t>(i0 + kCells + 1), i3 = static_cast<uint16_t>(i2 + 1);
+            AddTriangle(m, i0, i1, i3, Vector3::up());
+            AddTriangle(m, i0, i3, i2, Vector3::up());
+        }
     m.boundingRadius = std::sqrt(50.0f);
     return m;
 }

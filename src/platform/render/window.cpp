@@ -15,8 +15,29 @@ std::string NoWindowMessage(const std::string& why) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+#if defined(__linux__)
+    // Nothing to connect to: say so before SDL's drivers print their own complaints.
+    auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error = NoWindowMessage("no display: DISPLAY is not set");
+        return nullptr;
+    }
+#endif
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = NoWindowMessage(std::string("no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL may fall back to a driver that shows nothing;
+    // take one only when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string current = driver ? driver : "";
+    if ((current == "offscreen" || current == "dummy" || current == "evdev") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = NoWindowMessage("no display: only SDL's " + current + " video driver is available");
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,0 +1,70 @@
+#include "platform/render/display.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/log.h"
+#include "platform/render/gui.h"
+#include "platform/render/gui_sdl_feed.h"
+#include "platform/input/screen.h"
+#include "platform/render/screen_capture.h"
+
+namespace engine {
+
+std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
+    std::unique_ptr<Display> d(new Display());
+    d->window_ = Window::Open(settings, error);
+    if (!d->window_) return nullptr;
+    if (!d->renderer_.Init(error)) return nullptr;
+    Gui::Init();
+    GuiSdlFeed::Install();
+    if (!d->gui_.Init(error)) return nullptr;
+    Window* w = d->window_.get();
+    d->feedListener_ = w->AddEventListener([w](const SDL_Event& e) { GuiSdlFeed::ProcessEvent(e, w->pixelScale()); });
+    ScreenCapture::SetDisplayAvailable(true);
+    return d;
+}
+
+Display::~Display() {
+    ScreenCapture::SetDisplayAvailable(false);
+    if (Gui::inFrame()) Gui::EndFrame();
+    gui_.Shutdown();
+    renderer_.Shutdown();
+    if (window_ && feedListener_) window_->RemoveEventListener(feedListener_);
+}
+
+std::vector<WindowEvent> Display::PollEvents() {
+    std::vector<WindowEvent> events = window_->PollEvents();
+    Screen::SetSize(width(), height());
+    return events;
+}
+
+void Display::BeginFrame(float dt) {
+    Screen::SetSize(width(), height());
+    Gui::NewFrame(static_cast<float>(width()), static_cast<float>(height()), dt);
+    sceneDrawn_ = false;
+}
+
+void Display::DrawScene(const RenderList& list, std::span<const RenderCamera> cameras) {
+    sceneDrawn_ = true;
+    if (cameras.empty()) {
+        glViewport(0, 0, width(), height());
+        glDepthMask(GL_TRUE);
+        glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    renderer_.Render(list, cameras, width(), height());
+}
+
+void Display::EndFrame() {
+    if (!sceneDrawn_) DrawScene({}, {});
+    ImDrawData* ui = Gui::EndFrame();
+    gui_.Render(ui, width(), height());
+    for (const std::string& path : ScreenCapture::TakeRequests()) {
+        std::string error;
+        if (!renderer_.SaveScreenshot(path, width(), height(), error)) Log(LogType::Error, error);
+    }
+    window_->SwapBuffers();
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Display: the window with everything that draws into it (scene renderer,
+// UI renderer, ImGui input feed), driven once per frame by the program's
+// loop:
+//
+//   events = display.PollEvents();   // also keeps Screen's size current
+//   display.BeginFrame(dt);          // opens the UI frame (Gui::OverlayDrawList)
+//   world.Step(dt);                  // the draw phase calls DrawScene
+//   display.EndFrame();              // UI over the scene, screenshots, swap
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/gui_renderer.h"
+#include "platform/render/render_camera.h"
+#include "platform/render/render_list.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+
+namespace engine {
+
+class Display {
+public:
+    // Opens the window and GL, loads the UI font. nullptr and a one-line
+    // `error` when there is no display.
+    static std::unique_ptr<Display> Open(const WindowSettings& settings, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    std::vector<WindowEvent> PollEvents();
+    void BeginFrame(float dt);
+    // Draws the scene through the cameras (a plain clear when there is none).
+    void DrawScene(const RenderList& list, std::span<const RenderCamera> cameras);
+    void EndFrame();
+
+    Window& window() { return *window_; }
+    Renderer& renderer() { return renderer_; }
+    int width() const { return window_->drawableWidth(); }
+    int height() const { return window_->drawableHeight(); }
+
+private:
+    Display() = default;
+    std::unique_ptr<Window> window_;
+    Renderer renderer_;
+    GuiRenderer gui_;
+    int feedListener_ = 0;
+    bool sceneDrawn_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "platform/render/windowed_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <exception>
+#include <ostream>
+#include <thread>
+
+#include "platform/application.h"
+#include "platform/input/input_sdl_feed.h"
+#include "platform/input/input_system.h"
+#include "platform/log.h"
+#include "platform/render/demo_scene.h"
+#include "platform/render/display.h"
+#include "platform/render/render_system.h"
+#include "platform/resources.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultFrameRate = 60;
+
+void StartFirstScene(const std::string& name) {
+    if (!name.empty() && Resources::Exists("scenes/" + name + ".json")) {
+        SceneManager::LoadSceneAsync(name, LoadSceneMode::Single);
+        return;
+    }
+    Log(LogType::Log, "First scene \"" + name + "\" not found in the resources; showing the demo scene");
+    BuildDemoScene();
+}
+
+int RunLoop(Display& display, World& world) {
+    Clock::time_point last = Clock::now();
+    bool paused = false;
+    for (;;) {
+        for (const WindowEvent& e : display.PollEvents()) {
+            switch (e.kind) {
+                case WindowEventKind::Quit: world.SendApplicationQuit(); return 0;
+                case WindowEventKind::FocusGained: world.SendApplicationFocus(true); break;
+                case WindowEventKind::FocusLost: world.SendApplicationFocus(false); break;
+                case WindowEventKind::Minimized:
+                    if (!paused) world.SendApplicationPause(true);
+                    paused = true;
+                    break;
+                case WindowEventKind::Restored:
+                    if (paused) world.SendApplicationPause(false);
+                    paused = false;
+                    last = Clock::now();  // the time away is not a frame
+                    break;
+                case WindowEventKind::Resized: break;
+            }
+        }
+        if (paused) {
+            SDL_Delay(50);
+            continue;
+        }
+        Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        display.BeginFrame(dt);
+        world.Step(dt);
+        display.EndFrame();
+        if (world.quitRequested()) {
+            world.SendApplicationQuit();
+            return 0;
+        }
+        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+    }
+}
+
+}  // namespace
+
+int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
+    std::string error;
+    std::unique_ptr<Display> display = Display::Open(settings.window, error);
+    if (!display) {
+        err << settings.programName << ": " << error << "\n";
+        return 1;
+    }
+    try {
+        World world;
+        world.GetSystem<InputSystem>();
+        world.GetSystem<RenderSystem>().Attach(display.get());
+        Window& window = display->window();
+        int feed = window.AddEventListener([&window](const SDL_Event& e) {
+            InputSdlFeed::ProcessEvent(e, window.drawableWidth(), window.drawableHeight(), window.pixelScale());
+        });
+        StartFirstScene(settings.firstScene);
+        int code = RunLoop(*display, world);
+        window.RemoveEventListener(feed);
+        world.GetSystem<RenderSystem>().Attach(nullptr);
+        return code;
+    } catch (const std::exception& e) {
+        LogException(e);
+        return 1;
+    }
+}
+
+}  // namespace engine

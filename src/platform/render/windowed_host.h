@@ -1,0 +1,30 @@
+// WindowedHost: runs the World in the game window until it closes.
+//
+//  - opens the Display (or prints its one-line reason and returns 1);
+//  - loads the first scene (or shows the demo scene when it is missing);
+//  - one frame per loop at Application::targetFrameRate (60 when unset):
+//    window events, UI frame, World::Step with the real frame time, swap;
+//  - focus lost/gained -> OnApplicationFocus(false/true); minimised ->
+//    OnApplicationPause(true) and the world waits; restored ->
+//    OnApplicationPause(false);
+//  - window closed or Application::Quit() -> OnApplicationQuit, return 0.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "platform/render/window.h"
+
+namespace engine {
+
+struct WindowedHostSettings {
+    WindowSettings window;
+    std::string firstScene;    // a scene name under assets/scenes
+    std::string programName = "laundry-shop";  // starts the error line
+};
+
+class WindowedHost {
+public:
+    static int Run(const WindowedHostSettings& settings, std::ostream& err);
+};
+
+}  // namespace engine
