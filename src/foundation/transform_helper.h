@@ -7,6 +7,7 @@
 #include "platform/math.h"
 
 namespace engine {
+class Camera;
 class Transform;
 class GameObject;
 }  // namespace engine
@@ -28,6 +29,12 @@ public:
     static void SetLayer(engine::Transform* node, int layer);
     // The same, walking the tree with an explicit stack.
     static void MoveToLayer(engine::Transform* node, int layer);
+
+    // The world position seen by `worldCamera`, moved on screen by `screenOffset`
+    // (pixels), as a world position of `uiCamera` at depth 0; zero if either
+    // camera is missing.
+    static engine::Vector3 WorldToUIPoint(const engine::Camera* worldCamera, const engine::Camera* uiCamera,
+                                          const engine::Vector3& worldPosition, const engine::Vector3& screenOffset);
 
     // Degrees between two 2D vectors, 0..180, negative when the turn from
     // `from` to `to` is counter-clockwise; 0 if either is (nearly) zero.

@@ -81,3 +81,25 @@ TEST_F(ImageHelperFiles, BadRectanglesAreSkippedAndUnknownSpritesAreNull) {
 }
 
 }  // namespace
+
+#if __has_include("platform/ui/ui_sprite.h")  // runs once the engine's UI sprites are in
+#include "foundation/sprite_atlas_resolver.h"
+#include "platform/ui/ui_sprite.h"
+
+namespace {
+
+TEST(SpriteAtlasResolver, UiImagesFindAtlasSprites) {
+    SpriteAtlas::ClearCache();
+    KX::InstallSpriteAtlasResolver();
+    engine::UiSprite s;
+    ASSERT_TRUE(engine::ResolveUiSprite("items", "diamond", s));
+    EXPECT_EQ(s.uv0, engine::Vector2(0.5f, 0));
+    EXPECT_EQ(s.uv1, engine::Vector2(1, 1));
+    EXPECT_EQ(s.size, engine::Vector2(64, 64));
+    EXPECT_EQ(s.texture, 0u) << "headless";
+    EXPECT_FALSE(engine::ResolveUiSprite("items", "ruby", s));
+    engine::SetUiSpriteResolver(nullptr);
+}
+
+}  // namespace
+#endif
