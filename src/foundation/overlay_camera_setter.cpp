@@ -1,5 +1,3 @@
-// Built once the engine's Camera component is in.
-#if __has_include("platform/render/camera.h")
 #include "foundation/overlay_camera_setter.h"
 
 #include <algorithm>
@@ -27,5 +25,3 @@ void OverlayCameraSetter::Start() {
 }
 
 }  // namespace KX
-
-#endif

@@ -5,10 +5,7 @@
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#if __has_include("platform/render/camera.h")  // WorldToUIPoint needs the Camera component
 #include "platform/render/camera.h"
-#define KX_HAS_CAMERA 1
-#endif
 #include "platform/transform.h"
 #include "platform/world.h"
 
@@ -64,7 +61,6 @@ void TransformHelper::MoveToLayer(Transform* node, int layer) {
     }
 }
 
-#ifdef KX_HAS_CAMERA
 Vector3 TransformHelper::WorldToUIPoint(const engine::Camera* worldCamera, const engine::Camera* uiCamera,
                                         const Vector3& worldPosition, const Vector3& screenOffset) {
     if (!worldCamera || !uiCamera) return Vector3::zero();
@@ -72,7 +68,6 @@ Vector3 TransformHelper::WorldToUIPoint(const engine::Camera* worldCamera, const
     screen.z = 0;
     return uiCamera->ScreenToWorldPoint(screen);
 }
-#endif
 
 float TransformHelper::VectorAngle(Vector2 from, Vector2 to) {
     if (from.sqrMagnitude() < 1e-10f || to.sqrMagnitude() < 1e-10f) return 0.0f;

@@ -1,5 +1,3 @@
-// Runs once the engine's Camera component is in.
-#if __has_include("platform/render/camera.h")
 // The helpers that work with cameras: overlay stacking and world-to-UI points.
 #include "foundation/overlay_camera_setter.h"
 #include "foundation/transform_helper.h"
@@ -65,5 +63,3 @@ TEST_F(CameraHelperTest, WorldToUIPointMovesTheScreenPointByTheOffset) {
 }
 
 }  // namespace
-
-#endif
