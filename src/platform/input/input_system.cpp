@@ -49,15 +49,14 @@ void InputSystem::PlayDueScript(double now) {
     if (!script_) return;
     const auto& events = script_->events();
     Vector2 vs = script_->virtualScreen();
-    float sx = static_cast<float>(screenWidth_) / vs.x;
-    float sy = static_cast<float>(screenHeight_) / vs.y;
+    const float w = static_cast<float>(screenWidth_), h = static_cast<float>(screenHeight_);
     while (scriptNext_ < events.size() && scriptStart_ + events[scriptNext_].t <= now + kScriptTimeSlack) {
         const ScriptedPointerEvent& s = events[scriptNext_++];
         PointerEvent e;
         e.source = PointerSource::Touch;
         e.finger = kInjectedFinger;
         e.action = s.action;
-        e.position = {s.position.x * sx, s.position.y * sy};
+        e.position = {s.position.x * w / vs.x, s.position.y * h / vs.y};  // exact for whole ratios
         Apply(e);
     }
 }
