@@ -254,11 +254,22 @@ TEST(TweenRunner, ZeroDurationCompletesOnTheFirstStep) {
 TEST(TweenRunner, CustomCurveReplacesTheEase) {
     TweenManager m;
     float v = 0.0f;
-    // Straight from 0 to 1 in the first half of the time, then held.
-    m.To(&v, 10.0f, 1.0f).SetEase(AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
-    Advance(m, 0.25f);
-    EXPECT_FLOAT_EQ(v, 5.0f);
+    // Up to 1.5 by the middle, then settling back to 1: an overshoot of the curve's own.
+    const AnimationCurve overshoot({{0.0f, 0.0f, 3.0f, 3.0f}, {0.5f, 1.5f, 0.0f, 0.0f}, {1.0f, 1.0f, -1.0f, -1.0f}});
+    m.To(&v, 10.0f, 1.0f).SetEase(overshoot);
     Advance(m, 0.5f);
+    EXPECT_FLOAT_EQ(v, 15.0f);
+    Advance(m, 0.5f);
+    EXPECT_FLOAT_EQ(v, 10.0f);
+}
+
+TEST(TweenRunner, CurveTimeIsStretchedOverTheCycle) {
+    TweenManager m;
+    float v = 0.0f;
+    m.To(&v, 10.0f, 1.0f).SetEase(AnimationCurve::Linear(0.0f, 0.0f, 4.0f, 1.0f));  // keys over 4 time units
+    Advance(m, 0.25f);
+    EXPECT_FLOAT_EQ(v, 2.5f);
+    Advance(m, 0.75f);
     EXPECT_FLOAT_EQ(v, 10.0f);
 }
 

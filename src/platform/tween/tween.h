@@ -40,7 +40,9 @@ public:
     int CompletedLoops() const;
 
     Tween SetEase(Ease ease) const;
-    Tween SetEase(const AnimationCurve& curve) const;  // replaces the easing; time 0..1 -> progress
+    // Replaces the easing: progress = curve value, the curve's time from 0 to
+    // its last key stretched over the cycle (keys on 0..1 map directly).
+    Tween SetEase(const AnimationCurve& curve) const;
     Tween SetDelay(float seconds) const;
     // cycles: total number of runs (1 = no repeat); -1 repeats without end.
     Tween SetLoops(int cycles, LoopType type = LoopType::Restart) const;

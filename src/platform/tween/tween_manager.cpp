@@ -224,7 +224,11 @@ Transform* TweenManager::TargetTransform(const Record& r) const {
 
 float TweenManager::EasedAt(const Record& r, float position) const {
     if (r.flags & td::kHasCurve) {
-        if (Hooks* h = HooksIfAny(r)) return h->curve.Evaluate(position);
+        // The curve's time axis, 0 to its last key, is stretched over the cycle.
+        if (Hooks* h = HooksIfAny(r); h && !h->curve.empty()) {
+            const float end = h->curve.keys().back().time;
+            return h->curve.Evaluate(end > 0.0f ? position * end : position);
+        }
     }
     return Evaluate(r.ease, position);
 }
