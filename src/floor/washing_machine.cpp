@@ -13,6 +13,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/type_registry.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/world.h"
 
 ENGINE_REGISTER_COMPONENT(WashingMachine);
@@ -21,7 +22,7 @@ namespace {
 
 constexpr float kAfterWashLinger = 1.0f;  // seconds an effect copy outlives its burst
 
-void ShowBar(engine::Image* bar, bool show) {
+void ShowBar(engine::Slider* bar, bool show) {
     if (bar) bar->gameObject()->SetActive(show);
 }
 
@@ -120,12 +121,12 @@ void WashingMachine::Update() {
     if (ExpressionOutputCount() >= MaxOutputAreaCount()) return;  // paused, progress kept
 
     SetPassTime(PassTime() + engine::Time::deltaTime());
-    engine::Image* bar = progressBar.get();
+    engine::Slider* bar = progressBar.get();
     ShowBar(bar, true);
-    if (bar) bar->fillAmount = PassTime() / ProduceInterval();
+    if (bar) bar->SetValueWithoutNotify(PassTime() / ProduceInterval());
     if (PassTime() < ProduceInterval()) return;
 
-    if (bar) bar->fillAmount = 0.0f;
+    if (bar) bar->SetValueWithoutNotify(0.0f);
     ShowBar(bar, false);
     SetPassTime(PassTime() - ProduceInterval());
     SetExpressionInputCount(ExpressionInputCount() - 1);

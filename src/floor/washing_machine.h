@@ -12,6 +12,7 @@ namespace engine {
 class Animator;
 class Image;
 class MeshRenderer;
+class Slider;
 }
 
 class WashingMachine : public Producer {
@@ -21,7 +22,7 @@ class WashingMachine : public Producer {
     PutMotionData inputMotionData;                  // input stack -> drum
     engine::Ref<engine::Transform> pizzaTransform;  // the drum point
     PutMotionData outputMotionData;                 // drum -> output area
-    engine::Ref<engine::Image> progressBar;         // a filled image; hidden while idle
+    engine::Ref<engine::Slider> progressBar;        // value 0..1; hidden while idle
     engine::Ref<engine::GameObject> afterWashParticle;
     engine::Ref<engine::Animator> washingMachineAnimator;  // triggers "Open", "Close"
     engine::Ref<engine::MeshRenderer> WashObj_DEBUG;       // dirty-cloth display
