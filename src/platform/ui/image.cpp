@@ -98,7 +98,7 @@ void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", sprite);
     r.Field("atlas", atlas);
-    r.Field("type", type);
+    r.Field("imageType", type);  // "type" names the component in scene files
     r.Field("fillMethod", fillMethod);
     r.Field("fillOrigin", fillOrigin);
     r.Field("fillAmount", fillAmount);

@@ -19,7 +19,7 @@ class Image final : public Graphic {
 public:
     std::string sprite;  // sprite name ("" draws the colour alone)
     std::string atlas;   // atlas name, as the game's atlases are named
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // scene field "imageType"
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1.0f;  // clamped to 0..1 where used
