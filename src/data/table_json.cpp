@@ -120,7 +120,10 @@ template <class Row>
 Row RowFromJson(const Json& j, const std::string& path) {
     if (!j.is_object()) Fail(path, fmt::format("expected a {0} object or null, got {1}", Row::TypeName, Shown(j)));
     Row row;
-    for (const auto& [name, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named copies: lambdas may not capture structured bindings (clang 14).
+        const std::string& name = item.key();
+        const Json& value = item.value();
         bool known = false;
         Row::ForEachField(row, [&](uint32_t, const char* field, auto& member) {
             if (known || name != field) return;

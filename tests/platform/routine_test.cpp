@@ -203,3 +203,22 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
     EXPECT_FALSE(host->StartRoutine(r()).IsRunning());
     EXPECT_TRUE(logs.Contains("inactive"));
 }
+
+TEST_F(RoutineTest, TemporariesOfAnAwaitLiveExactlyAsLongAsTheAwait) {
+    // Conditions that own heap data, awaited inside branches: each must be
+    // destroyed once (a compiler that destroys them twice fails under ASan).
+    int flag = 0;
+    auto r = [](Host* h, int* f) -> Routine {
+        std::string label(64, 'x');
+        if (*f == 0) {
+            co_await Until{[label, f] { return *f > 0 && !label.empty(); }};
+        }
+        co_await Until{[label] { return !label.empty(); }};  // true at once
+        h->log.push_back(label.substr(0, 3));
+    };
+    host->StartRoutine(r(host, &flag));
+    Step();
+    flag = 1;
+    Step(2);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"xxx"}));
+}
