@@ -3,7 +3,10 @@
 #include <imgui.h>
 
 #include "support/world_fixture.h"
+#include "platform/render/camera.h"
 #include "platform/render/gui.h"
+#include "platform/ui/rect_transform_utility.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_painter.h"
 #include "platform/ui/ui_system.h"
 #include "ui_test_widgets.h"
@@ -107,4 +110,51 @@ TEST_F(UiDrawTest, HeadlessDrawPhaseDrawsNothingAndNeedsNoFrame) {
     MakeWidget<Image>("Any", canvas, {0, 0}, {10, 10});
     Step(2);  // the Draw phase runs with no ImGui frame open
     EXPECT_FALSE(Gui::inFrame());
+}
+
+TEST_F(UiDrawTest, LabelsAndWorldCanvasesDrawThroughTheMainCamera) {
+    auto* label = GameObject::Create("Price")->AddComponent<TextMesh>();
+    label->text = "88";
+    EXPECT_EQ(Draw()->VtxBuffer.Size, 0) << "no camera, no 3D labels";
+    Gui::EndFrame();
+
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform()->setPosition({0, 0, -10});
+    camObj->AddComponent<Camera>();
+    ImDrawList* list = Draw();
+    ASSERT_EQ(list->VtxBuffer.Size, 8);
+    // Centred on the screen centre, where the label's position projects.
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        minX = std::min(minX, v.pos.x);
+        maxX = std::max(maxX, v.pos.x);
+        minY = std::min(minY, v.pos.y);
+        maxY = std::max(maxY, v.pos.y);
+    }
+    EXPECT_NEAR((minX + maxX) / 2, 540, 3);
+    EXPECT_NEAR((minY + maxY) / 2, 960, 12);
+    Gui::EndFrame();
+
+    label->gameObject()->SetActive(false);
+    GameObject* plane = GameObject::Create("Sign");
+    plane->AddComponent<RectTransform>()->sizeDelta = {2, 1};
+    plane->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    MakeWidget<Image>("Board", plane->GetComponent<Canvas>(), {0, 0}, {2, 1});
+    list = Draw();
+    ASSERT_GT(list->VtxBuffer.Size, 0) << "a quad on the sign's plane";
+    minX = 1e9f, maxX = -1e9f;
+    for (const ImDrawVert& v : list->VtxBuffer) {
+        minX = std::min(minX, v.pos.x);
+        maxX = std::max(maxX, v.pos.x);
+    }
+    EXPECT_NEAR((minX + maxX) / 2, 540, 1);
+    EXPECT_GT(maxX - minX, 50);
+    Vector2 local;
+    RenderCamera cam = camObj->GetComponent<Camera>()->ToRenderCamera();
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(plane->GetComponent<RectTransform>(),
+                                                                         {540, 960}, &cam, local));
+    EXPECT_NEAR(local.x, 0, 1e-3f);
+    EXPECT_NEAR(local.y, 0, 1e-3f);
+    EXPECT_FALSE(UiRaycaster::Raycast({540, 960})) << "world-space canvases take no pointer";
 }

@@ -5,6 +5,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -104,7 +105,13 @@ void UiSystem::Draw(ImDrawList* list, float screenWidth, float screenHeight) con
     if (!list) return;
     UiPainter painter(list, screenWidth, screenHeight);
     RenderCamera camera;
-    bool haveCamera = worldCamera && worldCamera(camera);
+    bool haveCamera = false;
+    if (worldCamera) {
+        haveCamera = worldCamera(camera);
+    } else if (Camera* main = Camera::main()) {
+        camera = main->ToRenderCamera();
+        haveCamera = true;
+    }
     if (haveCamera) {
         Vector3 camUp = camera.rotation * Vector3::up();
         for (const Ref<TextMesh>& r : labels_) {

@@ -5,8 +5,9 @@
 // one around World::Step); then, into Gui::OverlayDrawList(): 3D labels, then
 // world-space canvases, then overlay canvases in ascending sortingOrder. Each
 // canvas draws its tree depth first, an object's graphics before its
-// children. World-space canvases and labels need `worldCamera` (set by the
-// render side; without it they are skipped). Headless runs draw nothing.
+// children. World-space canvases and labels are seen through `worldCamera`,
+// or Camera::main() when that is unset (skipped with neither). Headless runs
+// draw nothing.
 #pragma once
 #include <functional>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     void OnPhase(FramePhase phase, World& world) override;
 
     // Gives the camera that world-space canvases and 3D labels are seen by;
-    // false when there is none this frame.
+    // false when there is none this frame. Unset: Camera::main().
     std::function<bool(RenderCamera& out)> worldCamera;
 
     void Register(Canvas* c);
