@@ -39,7 +39,10 @@ void MoneyRotate::LandOnGround() {
 
     // 0 would mean an endless half-turn; a negative speed a negative duration.
     if (RotateSpeed <= 0) RotateSpeed = 1;
-    spin_ = engine::Tweens::Rotate(tf, engine::Vector3{90.0f, 180.0f, 0.0f}, 1.0f / static_cast<float>(RotateSpeed))
+    // From the lying pose (90, 0, 0) to (90, 180, 0): a half-turn about the
+    // vertical, always the same way round (a 180-degree "shortest path" has two).
+    spin_ = engine::Tweens::RotateBy(tf, engine::Vector3{0.0f, 180.0f, 0.0f}, 1.0f / static_cast<float>(RotateSpeed),
+                                     engine::AxisSpace::World)
                 .SetEase(engine::Ease::Linear)
                 .SetLoops(-1, engine::LoopType::Restart)
                 .SetLink(gameObject());

@@ -44,8 +44,8 @@ inline std::string Rows(const std::vector<Row>& rows) {
 }
 
 // A washing machine named `name` (ids prefixed with it) at x, its input area
-// 2 units to the left and its output area 2 to the right. Drum moves take
-// 0.25 s, output flights 0.5 s (two frames of kDt).
+// 2 units to the left and its output area 2 to the right. Drum moves and
+// output flights take 0.5 s (two frames of kDt).
 inline std::string MachineObject(const std::string& name, const std::string& rows, float x = 0,
                                  bool active = true, const std::string& templateComponents =
                                      R"({"type": "CollectableItem", "itemData": {"itemType": 5, "itemThickness": 0.2}})") {
@@ -56,7 +56,7 @@ inline std::string MachineObject(const std::string& name, const std::string& row
          "finalPart": "#)" + n + R"(Tpl", "inputArea": "#)" + n + R"(In", "outputArea": "#)" + n + R"(Out",
          "inputAreaText": "#)" + n + R"(InText", "outputAreaText": "#)" + n + R"(OutText",
          "inputStackInterval": 0.25, "outputStackInterval": 0.5,
-         "inputMotionData": {"useJump": false, "jumpTime": 0.25, "ease": "Linear"},
+         "inputMotionData": {"useJump": false, "jumpTime": 0.5, "ease": "Linear"},
          "pizzaTransform": "#)" + n + R"(Drum",
          "outputMotionData": {"useJump": true, "jumpPower": 0.5, "jumpTime": 0.5, "ease": "Linear"},
          "progressBar": "#)" + n + R"(Bar", "afterWashParticle": "#)" + n + R"(Fx",
