@@ -57,11 +57,12 @@ void SwayBoxes::Start() {
     }
 
     if (isUse) {
-        StartSwing();
+        // Follow state first: the swing's first leg is laid out as it starts.
         if (isFollowSpeed) {
             isPlayer_ = collector->IsPlayer();
             if (::Player* player = FloorPlayer()) playerMove2_ = player->PlayerMoveComponent();
         }
+        StartSwing();
     }
 }
 
