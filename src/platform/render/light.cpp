@@ -20,7 +20,7 @@ SceneLight Light::ToSceneLight() const {
 }
 
 void Light::Reflect(Reflector& r) {
-    r.Field("type", type);
+    r.Field("lightType", type);  // "type" names the component in scene files
     r.Field("color", color);
     r.Field("intensity", intensity);
     r.Field("ambient", ambient);

@@ -1,0 +1,154 @@
+#include "sim/sim_options.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInteger(const std::string& text, long long min, long long max, long long& out) {
+    if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long a = 0, b = 0;
+    if (!ParseInteger(text.substr(0, x), 1, SimOptions::kMaxScreenSide, a)) return false;
+    if (!ParseInteger(text.substr(x + 1), 1, SimOptions::kMaxScreenSide, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// NAME or NAME@SECONDS (the last '@' splits).
+bool ParseClick(const std::string& text, SimClick& out) {
+    size_t at = text.rfind('@');
+    out.name = at == std::string::npos ? text : text.substr(0, at);
+    if (out.name.empty()) return false;
+    if (at == std::string::npos) return true;
+    double seconds = 0;
+    if (!ParseDouble(text.substr(at + 1), seconds) || seconds < 0) return false;
+    out.at = seconds;
+    return true;
+}
+
+}  // namespace
+
+const char* SimOptions::Usage() {
+    return "usage: laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]\n"
+           "                   [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE]\n"
+           "  --data-dir DIR   save slots, Debug.log and Analytics.log go here\n"
+           "                   (default $XDG_DATA_HOME/laundry-sim, else ~/.local/share/laundry-sim)\n"
+           "  --seconds S      simulated seconds to run (default 10)\n"
+           "  --fps N          fixed steps per simulated second, 1..1000 (default 60)\n"
+           "  --seed N         seed of the game's random numbers\n"
+           "  --scene NAME     open that scene by itself instead of the game's first scene\n"
+           "  --click NAME[@S] press and release the active, interactable button on the object NAME\n"
+           "                   once it is visible (not before simulated second S); clicks go in order\n"
+           "  --input FILE     pointer script (JSON lines: t, type down/move/up/cancel, x, y)\n"
+           "  --screen WxH     screen size in pixels (default 1080x1920); script positions use it too\n"
+           "  --report FILE    write the JSON report there (default stdout)\n";
+}
+
+bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
+    out = SimOptions();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        if (opt == "--help" || opt == "-h") {
+            out.help = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",  "--scene",
+                                                 "--click",    "--input",   "--screen", "--report"};
+        bool known = false;
+        for (const char* k : kWithValue) known = known || opt == k;
+        if (!known) {
+            error = "unknown option '" + opt + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option " + opt + " needs a value";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (opt == "--data-dir") {
+            if (v.empty()) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+            out.dataDir = v;
+        } else if (opt == "--seconds") {
+            if (!ParseDouble(v, out.seconds) || out.seconds < 0 || out.seconds > kMaxSeconds) {
+                error = "--seconds wants a number of seconds from 0 to 1000000, not '" + v + "'";
+                return false;
+            }
+        } else if (opt == "--fps") {
+            long long n = 0;
+            if (!ParseInteger(v, 1, kMaxFps, n)) {
+                error = "--fps wants a whole number from 1 to 1000, not '" + v + "'";
+                return false;
+            }
+            out.fps = static_cast<int>(n);
+        } else if (opt == "--seed") {
+            long long n = 0;
+            if (!ParseInteger(v, 0, std::numeric_limits<unsigned>::max(), n)) {
+                error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+                return false;
+            }
+            out.seed = static_cast<unsigned>(n);
+        } else if (opt == "--scene") {
+            if (v.empty()) {
+                error = "--scene needs a scene name";
+                return false;
+            }
+            out.scene = v;
+        } else if (opt == "--click") {
+            SimClick click;
+            if (!ParseClick(v, click)) {
+                error = "--click wants NAME or NAME@SECONDS, not '" + v + "'";
+                return false;
+            }
+            out.clicks.push_back(click);
+        } else if (opt == "--input") {
+            if (v.empty()) {
+                error = "--input needs a file";
+                return false;
+            }
+            out.inputFile = v;
+        } else if (opt == "--screen") {
+            int w = 0, h = 0;
+            if (!ParseScreen(v, w, h)) {
+                error = "--screen wants WIDTHxHEIGHT in pixels (1..16384 each), not '" + v + "'";
+                return false;
+            }
+            out.screenWidth = w;
+            out.screenHeight = h;
+        } else if (opt == "--report") {
+            if (v.empty()) {
+                error = "--report needs a file";
+                return false;
+            }
+            out.reportFile = v;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,151 @@
+#include "sim/sim_runner.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "foundation/debugger.h"
+#include "foundation/sprite_atlas_resolver.h"
+#include "platform/engine.h"
+#include "platform/host/headless_host.h"
+#include "platform/input/input_script.h"
+#include "sim/sim_clicker.h"
+#include "sim/sim_report.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+// Whether the script names its own virtual screen ({"screen": [w, h]}).
+bool ScriptNamesScreen(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("screen")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string SimRunner::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "laundry-sim").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "laundry-sim").string();
+    return "laundry-sim-data";
+}
+
+int SimRunner::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    std::string error;
+    if (!SimOptions::Parse(args, options, error)) {
+        err << "laundry-sim: " << error << "\n" << SimOptions::Usage();
+        return 2;
+    }
+    if (options.help) {
+        out << SimOptions::Usage();
+        return 0;
+    }
+    return Run(options, out, err);
+}
+
+int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    // The data directory first: the log file opens in it at the first log line.
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir)) {
+        err << "laundry-sim: cannot use the data directory '" << dataDir << "'"
+            << (ec ? ": " + ec.message() : std::string()) << "\n";
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
+    KX::Debugger::UseLogDirectory(dataDir);
+
+    engine::HeadlessHostSettings settings;
+    settings.stepsPerSecond = options.fps;
+    if (options.screenWidth) settings.screenWidth = *options.screenWidth;
+    if (options.screenHeight) settings.screenHeight = *options.screenHeight;
+    engine::HeadlessHost host(settings);
+    engine::World& world = host.world();
+    world.MakeCurrent();
+    if (options.seed) engine::Random::InitState(*options.seed);
+    KX::InstallSpriteAtlasResolver();
+
+    const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
+    if (!engine::Resources::Exists("scenes/" + scene + ".json")) {
+        err << "laundry-sim: no scene '" << scene << "' in " << engine::Resources::Root() << "/scenes\n";
+        return 1;
+    }
+    if (!engine::SceneManager::LoadScene(scene).isLoaded()) {
+        err << "laundry-sim: the scene '" << scene << "' did not load (see the error lines above)\n";
+        return 1;
+    }
+
+    SimRunInfo info;
+    info.fps = options.fps;
+    if (options.seed) info.seed = *options.seed;
+    if (!options.inputFile.empty()) {
+        std::string text;
+        if (!ReadFile(options.inputFile, text)) {
+            err << "laundry-sim: cannot read the input script '" << options.inputFile << "'\n";
+            return 1;
+        }
+        engine::InputScript script = engine::InputScript::Parse(text, options.inputFile);
+        if (options.screenWidth && !ScriptNamesScreen(text))
+            script.SetVirtualScreen(static_cast<float>(*options.screenWidth), static_cast<float>(*options.screenHeight));
+        info.inputErrors = static_cast<int>(script.errors().size());
+        host.PlayScript(std::move(script));
+    }
+
+    SimClicker clicker(options.clicks);
+    const double end = host.time() + options.seconds - 1e-6;
+    while (host.time() < end && !host.quitRequested()) {
+        clicker.BeforeStep(host);
+        if (!host.Step()) break;
+    }
+
+    world.MakeCurrent();
+    info.frames = host.frameCount();
+    info.simSeconds = host.time();
+    info.clicks = clicker.Report();
+    nlohmann::ordered_json report = SimReport::Build(info);
+
+    host.Finish();  // quit calls: the record is saved here
+
+    report["wallSeconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (options.reportFile.empty()) {
+        out << text;
+        out.flush();
+    } else {
+        std::ofstream file(options.reportFile, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file) {
+            err << "laundry-sim: cannot write the report '" << options.reportFile << "'\n";
+            return 1;
+        }
+    }
+
+    std::vector<std::string> missed = clicker.Missed();
+    for (const std::string& name : missed)
+        err << "laundry-sim: --click " << name << ": no active, interactable button named '" << name
+            << "' could be clicked\n";
+    return missed.empty() ? 0 : 1;
+}
