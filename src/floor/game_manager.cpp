@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "customers/counter_manager.h"
+#include "customers/customer_producer.h"
 #include "floor/gold_manager.h"
 #include "floor/nav_manager.h"
 #include "floor/player.h"

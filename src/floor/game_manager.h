@@ -25,15 +25,18 @@ class GoldManager;
 class Player;
 class NavManager;
 class TemplateObjectManager;
+class CounterManager;
+class CustomerProducer;
 
-// Still to come, in this order: WorkerManager after navManager, CounterManager
-// and CustomerProducer after templateObjectManager.
+// Still to come: WorkerManager after navManager.
 #define GAME_MANAGER_SLOTS(X)                               \
     X(ProducerManager, producerManager, public)             \
     X(GoldManager, goldManager, public)                     \
     X(Player, player, public)                               \
     X(NavManager, navManager, private)                      \
-    X(TemplateObjectManager, templateObjectManager, public)
+    X(TemplateObjectManager, templateObjectManager, public) \
+    X(CounterManager, counterManager, public)               \
+    X(CustomerProducer, customerProducer, public)
 
 class GameManager : public engine::Component {
     ENGINE_COMPONENT(GameManager)

@@ -1,0 +1,69 @@
+// NewCounterProducer: the pick-up counter. Carriers bring clean clothes to
+// its input area; the customer at the front of its queue takes them one by
+// one and, holding all it brought, pays: the counter throws out
+// count x bundleMoneyCount cash bundles, one every splash interval, each a
+// copy of finalPart (the cash template) launched with a random speed along
+// world right and world back.
+//
+// Queue place i is the start point plus i x queueInterval along world +Z;
+// i = -1 names the last entry. Customers beyond maxInQueueCount are hidden
+// by their own rule. bundleMoneyCount is copied from the money manager at
+// start, so later changes there do not change this counter's payments.
+#pragma once
+#include <vector>
+
+#include "customers/splash_money_data.h"
+#include "floor/producer.h"
+#include "platform/routine.h"
+
+class Customer;
+
+class NewCounterProducer : public Producer {
+    ENGINE_COMPONENT(NewCounterProducer)
+
+    // The pick-up queue's settings: the same fields as the drop-off counter's, a type of its own.
+    struct CounterQueueData {
+        int maxInQueueCount = 0;  // places in which customers are visible
+        engine::Ref<engine::Transform> queueStartPoint;
+        float queueInterval = 0.0f;
+
+        int MaxInQueueCount() const { return maxInQueueCount; }
+        engine::Transform* QueueStartPoint() const { return queueStartPoint.get(); }
+        float QueueInterval() const { return queueInterval; }
+        void Reflect(engine::Reflector& r) {
+            r.Field("maxInQueueCount", maxInQueueCount);
+            r.Field("queueStartPoint", queueStartPoint);
+            r.Field("queueInterval", queueInterval);
+        }
+    };
+
+    // ---- settings
+    SplashMoneyData splashMoneyData;
+    CounterQueueData counterQueueData;
+
+    // ---- run-time
+    int bundleMoneyCount = 0;
+
+    const CounterQueueData& GetCounterQueueData() const { return counterQueueData; }
+    std::vector<engine::Ref<Customer>>& CustomersList() { return customersList_; }
+    int EntityCount() const { return static_cast<int>(customersList_.size()); }
+
+    // World position of queue index i (-1: the last entry).
+    engine::Vector3 GetQuenePosition(int i) const;
+    void CustomerGetCloth() { ForInputTakeOut(); }
+    // Throws out count x bundleMoneyCount cash bundles over the following frames.
+    void StartGiveMoney(int count);
+    // Cash bundles this counter has thrown out since it started.
+    long long CashThrown() const { return cashThrown_; }
+
+    void Start() override;
+    void Update() override {}
+    void InitProperties() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    engine::Routine GiveMoney(long long items);
+
+    std::vector<engine::Ref<Customer>> customersList_;  // front first
+    long long cashThrown_ = 0;
+};
