@@ -24,7 +24,8 @@ using engine::Vector3;
 namespace {
 
 // The first component of the object that plays `Role`.
-template <class Role> engine::Component* FindRole(GameObject* go) {
+template <class Role>
+engine::Component* FindRole(GameObject* go) {
     for (auto& c : go->components())
         if (dynamic_cast<Role*>(c.get()) != nullptr) return c.get();
     return nullptr;
@@ -36,13 +37,16 @@ ECollectableItemType KindOf(const GameObject* go) {
 }
 
 void Erase(std::vector<Ref<GameObject>>& list, const GameObject* go) {
-    auto it = std::find_if(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
     if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
 
-SwayBoxes* Collector::GetSwayBoxes() const { return swayBoxes.get(); }
+SwayBoxes* Collector::GetSwayBoxes() const {
+    return swayBoxes.get();
+}
 
 CollectorAnimation* Collector::UniversalAnimator() const {
     return dynamic_cast<CollectorAnimation*>(universalAnimator.get());
@@ -124,7 +128,8 @@ void Collector::JudgeCollider(engine::Collider& other) {
             return;
         }
         if (!isPlayer) {
-            const CollectorErrand* errand = dynamic_cast<const CollectorErrand*>(FindRole<CollectorErrand>(gameObject()));
+            const CollectorErrand* errand =
+                dynamic_cast<const CollectorErrand*>(FindRole<CollectorErrand>(gameObject()));
             if (!errand || !errand->IsOnLoading()) {
                 engine::LogInfo("助手当前并非执行装货任务");
                 return;
@@ -203,11 +208,13 @@ void Collector::OnCollect(GameObject* go) {
     const int slotIndex = itemsCountInHand_ - 1;
     engine::Transform* slot = nullptr;
     if (swayBoxes && slotIndex < static_cast<int>(swayBoxes->ChildList().size())) {
-        if (GameObject* s = swayBoxes->ChildList()[static_cast<size_t>(slotIndex)].get()) slot = s->transform();
+        if (GameObject* s = swayBoxes->ChildList()[static_cast<size_t>(slotIndex)].get())
+            slot = s->transform();
     }
     if (!slot) {
-        engine::LogError(name() + ": no stack slot " + std::to_string(slotIndex) +
-                         " (every carrier needs a SwayBoxes with enough slots); the item goes under the stack root");
+        engine::LogError(
+            name() + ": no stack slot " + std::to_string(slotIndex) +
+            " (every carrier needs a SwayBoxes with enough slots); the item goes under the stack root");
         slot = collectedItemParent ? collectedItemParent->transform() : transform();
     }
     tf->SetParent(slot, true);
@@ -257,8 +264,10 @@ engine::Routine Collector::UnloadRoutine(Ref<CollectingArea> area) {
             engine::Tweens::Rotate(tf, Vector3::zero(), putMotionData.jumpTime).SetLink(go.get());
 
             --itemsCountInHand_;
-            if (itemsCountInHand_ <= 0) SetCarrying(false);
-            else if (swayBoxes) swayBoxes->RearrangeBoxes(0);
+            if (itemsCountInHand_ <= 0)
+                SetCarrying(false);
+            else if (swayBoxes)
+                swayBoxes->RearrangeBoxes(0);
 
             SetHasPutDownCount(hasPutDownCount_ + 1);
             if (hasPutDownCount_ == 0 && putMotionData.timeInterval > 0.0f)

@@ -39,13 +39,13 @@ class Collector : public engine::Component {
     int collectorLevel = 0;                        // scene value: the starting level
     bool isPlayer = false;
     engine::Ref<CollectorCollider> colliderSelf;
-    engine::Ref<MoneyCollector> moneyCollector;    // player only
+    engine::Ref<MoneyCollector> moneyCollector;                      // player only
     std::vector<engine::Ref<engine::GameObject>> collectedItemList;  // bottom first
     engine::Ref<engine::GameObject> collectedItemParent;
     RandomOffsetData randomOffsetData;
-    PutMotionData putMotionData;      // timeInterval: pause after each batch
+    PutMotionData putMotionData;  // timeInterval: pause after each batch
     int putDownCountPerTime = 1;
-    PutMotionData pickMotionData;     // timeInterval: pause after each pick
+    PutMotionData pickMotionData;  // timeInterval: pause after each pick
     PutMotionData pickMoneyMotionData;
     engine::Vector3 pickMoneyOffset{};
     ConvertToBoxData convertToBoxData;
@@ -67,7 +67,9 @@ class Collector : public engine::Component {
     bool IsFullLevel() const { return collectorLevel >= MaxLevel(); }
     bool IsHandFull() const { return itemsCountInHand_ >= maxCountInHand_; }
     engine::GameObject* CollectedItemParent() const { return collectedItemParent.get(); }
-    const std::vector<engine::Ref<engine::GameObject>>& CollectedItemList() const { return collectedItemList; }
+    const std::vector<engine::Ref<engine::GameObject>>& CollectedItemList() const {
+        return collectedItemList;
+    }
     const PutMotionData& PickMoneyMotionData() const { return pickMoneyMotionData; }
     engine::Vector3 PickMoneyOffset() const { return pickMoneyOffset; }
     // The carrier's animation driver (nullptr when the carrier has none).

@@ -9,7 +9,9 @@ engine::Collider* CollectorCollider::Collider() const {
     return collider_.get();
 }
 
-void CollectorCollider::Awake() { collider_ = GetComponent<engine::Collider>(); }
+void CollectorCollider::Awake() {
+    collider_ = GetComponent<engine::Collider>();
+}
 
 void CollectorCollider::OnTriggerEnter(engine::Collider& other) {
     if (collectAction.empty()) {

@@ -22,8 +22,8 @@ ObjItem& CoinItem() {
     ObjPlayer& record = GameSaver::Instance().Record();
     ObjItem* coin = record.bag.GetItem(GameConsts::Coin);
     if (coin == nullptr) {
-        engine::LogError("GoldManager: the player record has no coin item " + std::to_string(GameConsts::Coin) +
-                         "; created at 0");
+        engine::LogError("GoldManager: the player record has no coin item " +
+                         std::to_string(GameConsts::Coin) + "; created at 0");
         record.bag.CreateItem(GameConsts::Coin, 0);
         coin = record.bag.GetItem(GameConsts::Coin);
     }
@@ -33,7 +33,8 @@ ObjItem& CoinItem() {
 // Interface points are placed by their RectTransform's anchored position when
 // they have one (the layout ignores the Transform's), else by local position.
 Vector3 UiLocalPosition(engine::Transform* t) {
-    if (auto* rt = t->GetComponent<engine::RectTransform>()) return {rt->anchoredPosition.x, rt->anchoredPosition.y, 0.0f};
+    if (auto* rt = t->GetComponent<engine::RectTransform>())
+        return {rt->anchoredPosition.x, rt->anchoredPosition.y, 0.0f};
     return t->localPosition();
 }
 
@@ -86,7 +87,8 @@ void GoldManager::SetNowMoney(int v) {
         if (current < v) {
             int64_t diff = static_cast<int64_t>(v) - current;
             while (diff > 0) {
-                const int32_t step = static_cast<int32_t>(std::min<int64_t>(diff, std::numeric_limits<int32_t>::max()));
+                const int32_t step =
+                    static_cast<int32_t>(std::min<int64_t>(diff, std::numeric_limits<int32_t>::max()));
                 coin.Add(step);
                 diff -= step;
             }
@@ -109,7 +111,8 @@ void GoldManager::StartDoCash() {
         StartRoutine(FlyMoney());
         return;
     }
-    if (useFlyMoney) engine::LogError("GoldManager: useFlyMoney is set but startTransform is empty; crediting at once");
+    if (useFlyMoney)
+        engine::LogError("GoldManager: useFlyMoney is set but startTransform is empty; crediting at once");
     AddBundleMoney();
 }
 
@@ -130,7 +133,8 @@ void GoldManager::Start() {
 engine::Routine GoldManager::FlyMoney() {
     ++flights_;
     engine::Transform* tpl = startTransform.get();
-    engine::GameObject* copyGo = engine::Instantiate(tpl->gameObject(), tpl->position(), tpl->rotation(), tpl->parent());
+    engine::GameObject* copyGo =
+        engine::Instantiate(tpl->gameObject(), tpl->position(), tpl->rotation(), tpl->parent());
     if (copyGo == nullptr) {
         --flights_;
         AddBundleMoney();
@@ -144,8 +148,10 @@ engine::Routine GoldManager::FlyMoney() {
     Vector3 mid = midTransform ? UiLocalPosition(midTransform.get()) : UiLocalPosition(copy->transform());
     mid += Vector3::up() * r1 + Vector3::right() * r2;
     engine::Tween toMid = UiLocalMove(copy->transform(), mid, flyToMidTime);
-    if (useCustomMidEase) toMid.SetEase(animationMidCurve);
-    else toMid.SetEase(flyToMidEase);
+    if (useCustomMidEase)
+        toMid.SetEase(animationMidCurve);
+    else
+        toMid.SetEase(flyToMidEase);
     co_await toMid;
 
     // The end leg is restarted every frame with the time left, so it lands on time
@@ -160,10 +166,13 @@ engine::Routine GoldManager::FlyMoney() {
             co_return;
         }
         toEnd.Kill();
-        const Vector3 end = endTransfrom ? UiLocalPosition(endTransfrom.get()) : UiLocalPosition(copy->transform());
+        const Vector3 end =
+            endTransfrom ? UiLocalPosition(endTransfrom.get()) : UiLocalPosition(copy->transform());
         toEnd = UiLocalMove(copy->transform(), end, flyToEndTime - t);
-        if (useCustomEndEase) toEnd.SetEase(animationCurve);
-        else toEnd.SetEase(flyToEndEase);
+        if (useCustomEndEase)
+            toEnd.SetEase(animationCurve);
+        else
+            toEnd.SetEase(flyToEndEase);
         co_await engine::NextFrame{};
         t += engine::Time::deltaTime();
     }

@@ -39,7 +39,7 @@ class GoldManager : public engine::Component {
     engine::Ease flyToMidEase = engine::Ease::Linear;
     bool useCustomMidEase = false;
     engine::AnimationCurve animationMidCurve;
-    engine::Ref<engine::Transform> endTransfrom;    // same parent as startTransform
+    engine::Ref<engine::Transform> endTransfrom;  // same parent as startTransform
     float flyToEndTime = 0.0f;
     engine::Ease flyToEndEase = engine::Ease::Linear;
     bool useCustomEndEase = false;

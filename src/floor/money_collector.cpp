@@ -28,7 +28,9 @@ void MoneyCollector::OnTriggerEnter(engine::Collider& other) {
         if (!c->isTrigger()) c->setEnabled(false);
 
     if (!collector) {
-        engine::LogError(name() + ": MoneyCollector has no collector (is it the player's moneyCollector?); cash taken at once");
+        engine::LogError(
+            name() +
+            ": MoneyCollector has no collector (is it the player's moneyCollector?); cash taken at once");
         item->OnMoneyCollected();
         return;
     }
@@ -60,4 +62,6 @@ engine::Routine MoneyCollector::FlyToPerson(engine::Ref<CollectableItem> item) {
     --flights_;
 }
 
-void MoneyCollector::Reflect(engine::Reflector& r) { r.Field("collector", collector); }
+void MoneyCollector::Reflect(engine::Reflector& r) {
+    r.Field("collector", collector);
+}

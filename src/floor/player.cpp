@@ -8,16 +8,21 @@ ENGINE_REGISTER_COMPONENT(Player);
 
 namespace {
 // The first component of the object that plays `Role`.
-template <class Role> engine::Component* FindRole(engine::GameObject* go) {
+template <class Role>
+engine::Component* FindRole(engine::GameObject* go) {
     for (auto& c : go->components())
         if (dynamic_cast<Role*>(c.get()) != nullptr) return c.get();
     return nullptr;
 }
 }  // namespace
 
-::Collector* Player::Collector() const { return collector.get(); }
+::Collector* Player::Collector() const {
+    return collector.get();
+}
 
-PlayerMoveSpeed* Player::PlayerMove() const { return dynamic_cast<PlayerMoveSpeed*>(playerMove2.get()); }
+PlayerMoveSpeed* Player::PlayerMove() const {
+    return dynamic_cast<PlayerMoveSpeed*>(playerMove2.get());
+}
 
 CollectorAnimation* Player::PlayerAnimation() const {
     return dynamic_cast<CollectorAnimation*>(playerAnimation.get());

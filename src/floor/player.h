@@ -25,7 +25,7 @@ class Player : public engine::Component {
     void Awake() override;
 
 private:
-    engine::Ref<engine::Component> playerMove2;      // implements PlayerMoveSpeed
+    engine::Ref<engine::Component> playerMove2;  // implements PlayerMoveSpeed
     engine::Ref<::Collector> collector;
     engine::Ref<engine::Component> playerAnimation;  // implements CollectorAnimation
 };

@@ -28,16 +28,21 @@ float SwayBoxes::SwingTarget(float amplitude, float exponent, int height, int nu
            static_cast<float>(posNegFlag) * speedScale;
 }
 
-::Collector* SwayBoxes::Collector() const { return collector.get(); }
+::Collector* SwayBoxes::Collector() const {
+    return collector.get();
+}
 
 void SwayBoxes::Start() {
     if (!collector) {
-        engine::LogError(name() + ": SwayBoxes has no collector (is there a Collector on the same object?); no slots made");
+        engine::LogError(
+            name() +
+            ": SwayBoxes has no collector (is there a Collector on the same object?); no slots made");
         return;
     }
     rootGo = collector->CollectedItemParent();
     if (!rootGo) {
-        engine::LogError(name() + ": the collector has no collectedItemParent; the slots hang under the carrier itself");
+        engine::LogError(
+            name() + ": the collector has no collectedItemParent; the slots hang under the carrier itself");
         rootGo = gameObject();
     }
     const auto& rows = collector->CollectorDataList();
@@ -72,7 +77,8 @@ void SwayBoxes::RearrangeBoxes(int index) {
         const auto& items = collector->CollectedItemList();
         const int count = std::min<int>(collector->ItemsCountInHand(), static_cast<int>(items.size()));
         if (count > static_cast<int>(childrenList.size()))
-            engine::LogError(name() + ": more carried items than stack slots; the extra items stay where they are");
+            engine::LogError(name() +
+                             ": more carried items than stack slots; the extra items stay where they are");
         const int last = std::min<int>(count, static_cast<int>(childrenList.size()));
         for (int k = std::max(index, 0); k < last; ++k) {
             engine::GameObject* item = items[static_cast<size_t>(k)].get();
@@ -120,7 +126,8 @@ engine::Routine SwayBoxes::Swing() {
                 SwingTarget(swayData.swayAmplitude, swayData.subObjOffset, i, numFlag, posNegFlag, scale);
             // A restarted swing replaces the leg in flight rather than fighting it.
             engine::Tweens::Kill(slot->transform());
-            engine::Tweens::LocalMoveAxis(slot->transform(), 2, target, swayData.swayTime).SetEase(engine::Ease::Linear);
+            engine::Tweens::LocalMoveAxis(slot->transform(), 2, target, swayData.swayTime)
+                .SetEase(engine::Ease::Linear);
         }
         co_await engine::Seconds{swayData.swayTime};
         if (posNegFlag == 1) {

@@ -22,8 +22,8 @@ class SwayBoxes : public engine::Component {
 
     // Settings.
     SwayData swayData;
-    bool isUse = false;         // swing from the first frame, not only after the first re-arrangement
-    bool isFollowSpeed = false; // the player's swing follows its walking speed
+    bool isUse = false;          // swing from the first frame, not only after the first re-arrangement
+    bool isFollowSpeed = false;  // the player's swing follows its walking speed
 
     // Set by the carrier's collector when it is created.
     engine::Ref<::Collector> collector;

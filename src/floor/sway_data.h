@@ -4,9 +4,9 @@
 #include "platform/reflect.h"
 
 struct SwayData {
-    float swayTime = 0.0f;       // one swing leg, seconds
-    float swayAmplitude = 0.0f;  // swing of the slot at height 1, local units
-    float subObjOffset = 0.0f;   // exponent: slot i swings swayAmplitude * i^subObjOffset
+    float swayTime = 0.0f;            // one swing leg, seconds
+    float swayAmplitude = 0.0f;       // swing of the slot at height 1, local units
+    float subObjOffset = 0.0f;        // exponent: slot i swings swayAmplitude * i^subObjOffset
     engine::Vector3 boxesInterval{};  // spacing of the slots when they are created
 
     float SwayTime() const { return swayTime; }

@@ -40,7 +40,8 @@ class CarryStation : public Producer {
     void Update() override {}
 
     // An item that has landed in the output area, following the output protocol.
-    engine::GameObject* PutOutput(ECollectableItemType kind, float thickness = 0.1f, bool withActions = true) {
+    engine::GameObject* PutOutput(ECollectableItemType kind, float thickness = 0.1f,
+                                  bool withActions = true) {
         SetExpressionOutputCount(ExpressionOutputCount() + 1);
         engine::GameObject* go = MakeItem(kind, thickness, "Out" + std::to_string(++made_));
         go->transform()->setPosition(GetEndOutputPosition());
@@ -177,7 +178,8 @@ public:
         engine::SceneManager::LoadScene("Floor");
         Step();  // Starts
     }
-    template <class T> T* Get(const std::string& objectName) {
+    template <class T>
+    T* Get(const std::string& objectName) {
         engine::GameObject* go = engine::GameObject::Find(objectName);
         EXPECT_NE(go, nullptr) << objectName;
         return go ? go->GetComponent<T>() : nullptr;

@@ -50,7 +50,8 @@ TEST_F(CollectorLevelTest, LevelsComeFromTheTableAndStayWithinIt) {
 
 TEST_F(CollectorLevelTest, AnEmptyTableOrAStartingLevelBeyondItIsRepairedWithAnError) {
     test_support::LogCapture logs;
-    LoadFloor(R"({"prefab": "test_carrier", "name": "Empty", "overrides": {"Collector": {"collectorDataList": []}}},
+    LoadFloor(
+        R"({"prefab": "test_carrier", "name": "Empty", "overrides": {"Collector": {"collectorDataList": []}}},
                  {"prefab": "test_carrier", "name": "High", "position": [10, 0, 0], "overrides": {"Collector": {"collectorLevel": 7}}})");
     auto* empty = Get<Collector>("Empty");
     EXPECT_EQ(empty->CollectorDataList().size(), 1u);

@@ -10,9 +10,11 @@ class CollectorLoadingTest : public FloorTest {
 public:
     // One station at the origin (output area at x 4) and the carrier far away.
     void LoadOneStation(const std::string& stationOverrides, const std::string& carrierOverrides) {
-        LoadFloor(R"({"prefab": "test_station", "name": "Station", "overrides": {"CarryStation": )" + stationOverrides +
-                  R"(}}, {"prefab": "test_carrier", "name": "Carrier", "position": [0, 0, -10], "overrides": {"Collector": )" +
-                  carrierOverrides + "}}");
+        LoadFloor(
+            R"({"prefab": "test_station", "name": "Station", "overrides": {"CarryStation": )" +
+            stationOverrides +
+            R"(}}, {"prefab": "test_carrier", "name": "Carrier", "position": [0, 0, -10], "overrides": {"Collector": )" +
+            carrierOverrides + "}}");
         station = Get<CarryStation>("Station");
         collector = Get<Collector>("Carrier");
     }
@@ -43,7 +45,8 @@ TEST_F(CollectorLoadingTest, PlayerLoadsTopItemsOneAtATimeUntilTheHandIsFull) {
     EXPECT_EQ(collector->CollectedItemList()[2].get(), made[1]);
     EXPECT_EQ(station->NowOutputAreaCount(), 1);
     EXPECT_EQ(station->OutputAreaItemList().size(), 1u);
-    EXPECT_FALSE(collector->loadRoutine().IsRunning()) << "a full player hand away from a package station ends loading";
+    EXPECT_FALSE(collector->loadRoutine().IsRunning())
+        << "a full player hand away from a package station ends loading";
 }
 
 TEST_F(CollectorLoadingTest, PlayerWithFullHandAtWashingOutputLoadsNothingAndEndsAtOnce) {
@@ -90,9 +93,11 @@ TEST_F(CollectorLoadingTest, NonPlayerLoadsOnlyOnAConfirmedErrandAtItsTarget) {
     std::string objects;
     for (int i = 0; i < 4; ++i) {
         const std::string x = std::to_string(20 * i);
-        objects += std::string(i ? "," : "") + R"({"prefab": "test_station", "name": "Station)" + std::to_string(i) +
-                   R"(", "position": [)" + x + R"(, 0, 0], "overrides": {"CarryStation": {"producerType": 5, "outputKind": 5}}},
-            {"prefab": "test_carrier", "name": "Carrier)" + std::to_string(i) + R"(", "position": [)" + x +
+        objects += std::string(i ? "," : "") + R"({"prefab": "test_station", "name": "Station)" +
+                   std::to_string(i) + R"(", "position": [)" + x +
+                   R"(, 0, 0], "overrides": {"CarryStation": {"producerType": 5, "outputKind": 5}}},
+            {"prefab": "test_carrier", "name": "Carrier)" +
+                   std::to_string(i) + R"(", "position": [)" + x +
                    R"(, 0, -10], "overrides": {"Collector": {"isPlayer": false}}})";
     }
     LoadFloor(objects);
@@ -143,7 +148,8 @@ TEST_F(CollectorLoadingTest, ATakenTopItemMakesTheLoaderWaitInsteadOfTakingTheOn
 }
 
 TEST_F(CollectorLoadingTest, EnteringASecondOutputAreaRestartsLoadingThere) {
-    LoadFloor(R"({"prefab": "test_station", "name": "First", "overrides": {"CarryStation": {"producerType": 5, "outputKind": 5}}},
+    LoadFloor(
+        R"({"prefab": "test_station", "name": "First", "overrides": {"CarryStation": {"producerType": 5, "outputKind": 5}}},
                  {"prefab": "test_station", "name": "Second", "position": [0, 0, 2.2],
                   "overrides": {"CarryStation": {"producerType": 5, "outputKind": 5}}},
                  {"prefab": "test_carrier", "name": "Carrier", "position": [4, 0, -10]})");
@@ -194,7 +200,8 @@ TEST_F(CollectorLoadingTest, ConversionNeedsItSwitchedOnAndOnlyPartsInHand) {
         {"conversion off", false, ECollectableItemType::Parts, 3},
         {"a box among the parts", true, ECollectableItemType::Boxes, 3},
     };
-    LoadFloor(R"({"prefab": "test_carrier", "name": "Carrier0"}, {"prefab": "test_carrier", "name": "Carrier1"},
+    LoadFloor(
+        R"({"prefab": "test_carrier", "name": "Carrier0"}, {"prefab": "test_carrier", "name": "Carrier1"},
                  {"prefab": "test_carrier", "name": "Carrier2"})");
     for (int i = 0; i < 3; ++i) {
         const Case& c = cases[i];

@@ -8,7 +8,8 @@ namespace {
 
 class CollectorUnloadingTest : public FloorTest {
 public:
-    // A washing station (takes dirty clothes) of input capacity `capacity`, and a carrier at level 1 (hand of 5).
+    // A washing station (takes dirty clothes) of input capacity `capacity`, and a carrier at level 1 (hand of
+    // 5).
     void Load(int capacity) {
         LoadFloor(R"({"prefab": "test_station", "name": "Station", "overrides": {"CarryStation": {
                         "producerType": 5, "inputKind": 4, "outputKind": 5,

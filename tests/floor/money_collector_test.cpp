@@ -1,8 +1,9 @@
 // Cash flying onto the player and credited once.
+#include "floor/money_collector.h"
+
 #include "collector_fixture.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
-#include "floor/money_collector.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -77,7 +78,8 @@ TEST_F(MoneyCollectorTest, AFartherBundleFliesShrinkingOntoTheCarrierAndIsCredit
     EXPECT_TRUE(bundle->GetComponent<Rigidbody>()->isKinematic());
     std::vector<SphereCollider*> colliders;
     bundle->GetComponents(colliders);
-    for (SphereCollider* c : colliders) EXPECT_EQ(c->enabled(), c->isTrigger()) << "solid colliders off, the trigger stays";
+    for (SphereCollider* c : colliders)
+        EXPECT_EQ(c->enabled(), c->isTrigger()) << "solid colliders off, the trigger stays";
 
     Step(5);
     EXPECT_LT(bundle->transform()->localScale().x, 1.0f);

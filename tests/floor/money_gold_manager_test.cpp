@@ -5,9 +5,9 @@
 #include "collector_fixture.h"
 #include "data/game_consts.h"
 #include "data/game_saver.h"
-#include "flow/event_manager.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
+#include "flow/event_manager.h"
 #include "platform/ui/text.h"
 
 using namespace engine;
@@ -21,7 +21,8 @@ public:
     MoneyTest() {
         std::filesystem::create_directories(root_ / "Data");
         for (const char* table : {"LEVEL", "ITEMS"})
-            std::filesystem::copy_file(std::filesystem::path(LAUNDRY_ASSETS_DIR) / "Data" / table, root_ / "Data" / table,
+            std::filesystem::copy_file(std::filesystem::path(LAUNDRY_ASSETS_DIR) / "Data" / table,
+                                       root_ / "Data" / table,
                                        std::filesystem::copy_options::overwrite_existing);
     }
     ~MoneyTest() override { GameManager::StartGameDetector = &GameManager::GameControllerExists; }
@@ -92,7 +93,8 @@ TEST_F(MoneyTest, WithTheFlyingIconEachCreditComesWhenItsIconArrives) {
     Step();
     EXPECT_EQ(gold->FlightsInProgress(), 0);
     int clones = 0;
-    for (Transform* t : GameObject::Find("Canvas")->transform()->children()) clones += t->gameObject()->name() == "Icon (Clone)";
+    for (Transform* t : GameObject::Find("Canvas")->transform()->children())
+        clones += t->gameObject()->name() == "Icon (Clone)";
     EXPECT_EQ(clones, 0) << "every icon is gone once credited";
 }
 
@@ -154,14 +156,16 @@ TEST_F(MoneyTest, InStartUpModeTheMoneyIsTheCoinItemAndEveryWriteRaisesItsEvent)
     EXPECT_FALSE(label->enabled()) << "the game panels show the money instead";
 
     std::vector<std::pair<int, int>> adds, reduces;  // (new count, amount)
-    EventManager::Instance()->AddListener(EEventType::Logic_AddItem, EventHandle([&](IEvent& e) {
-        adds.push_back({EventParam<int32_t>(e.GetParam1()), EventParam<int32_t>(e.GetParam2())});
-        return true;
-    }));
-    EventManager::Instance()->AddListener(EEventType::Logic_ReduceItem, EventHandle([&](IEvent& e) {
-        reduces.push_back({EventParam<int32_t>(e.GetParam1()), EventParam<int32_t>(e.GetParam2())});
-        return true;
-    }));
+    EventManager::Instance()->AddListener(
+        EEventType::Logic_AddItem, EventHandle([&](IEvent& e) {
+            adds.push_back({EventParam<int32_t>(e.GetParam1()), EventParam<int32_t>(e.GetParam2())});
+            return true;
+        }));
+    EventManager::Instance()->AddListener(
+        EEventType::Logic_ReduceItem, EventHandle([&](IEvent& e) {
+            reduces.push_back({EventParam<int32_t>(e.GetParam1()), EventParam<int32_t>(e.GetParam2())});
+            return true;
+        }));
 
     gold->AddBundleMoney();
     gold->SetNowMoney(60);

@@ -16,17 +16,18 @@ TEST(SwayTarget, GrowsWithHeightToTheExponentAndFollowsTheLegFlags) {
         float speed, expected;
     };
     const Case cases[] = {
-        {0.1f, 2.0f, 3, 1, 1, 1.0f, 0.9f},   // slot 3 with exponent 2
-        {0.1f, 2.0f, 1, 1, 1, 1.0f, 0.1f},   // slot 1 swings the amplitude itself
-        {0.1f, 2.0f, 2, -1, 1, 1.0f, -0.4f}, // backward leg
-        {0.1f, 2.0f, 3, 1, 0, 1.0f, 0.0f},   // back-to-the-middle leg
-        {0.1f, 2.0f, 3, 1, 1, 0.5f, 0.45f},  // half walking speed
-        {0.2f, 0.0f, 4, 1, 1, 1.0f, 0.2f},   // exponent 0: every slot alike
+        {0.1f, 2.0f, 3, 1, 1, 1.0f, 0.9f},    // slot 3 with exponent 2
+        {0.1f, 2.0f, 1, 1, 1, 1.0f, 0.1f},    // slot 1 swings the amplitude itself
+        {0.1f, 2.0f, 2, -1, 1, 1.0f, -0.4f},  // backward leg
+        {0.1f, 2.0f, 3, 1, 0, 1.0f, 0.0f},    // back-to-the-middle leg
+        {0.1f, 2.0f, 3, 1, 1, 0.5f, 0.45f},   // half walking speed
+        {0.2f, 0.0f, 4, 1, 1, 1.0f, 0.2f},    // exponent 0: every slot alike
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
-        EXPECT_NEAR(SwayBoxes::SwingTarget(c.amplitude, c.exponent, c.height, c.numFlag, c.posNegFlag, c.speed),
-                    c.expected, 1e-6f);
+        EXPECT_NEAR(
+            SwayBoxes::SwingTarget(c.amplitude, c.exponent, c.height, c.numFlag, c.posNegFlag, c.speed),
+            c.expected, 1e-6f);
     }
 }
 
@@ -37,11 +38,14 @@ public:
         LoadFloor(R"({"prefab": "test_carrier", "name": "Carrier", "overrides": {
             "Collector": {"collectorDataList": [{"level": 0, "maxCollectCount": )" +
                   std::to_string(slots) + R"(, "goldForUpdate": 0}]},
-            "SwayBoxes": )" + swayOverrides + "}}");
+            "SwayBoxes": )" +
+                  swayOverrides + "}}");
         collector = Get<Collector>("Carrier");
         sway = collector->GetSwayBoxes();
     }
-    float SlotZ(int i) const { return sway->ChildList()[static_cast<size_t>(i)]->transform()->localPosition().z; }
+    float SlotZ(int i) const {
+        return sway->ChildList()[static_cast<size_t>(i)]->transform()->localPosition().z;
+    }
     Collector* collector = nullptr;
     SwayBoxes* sway = nullptr;
 };
@@ -112,7 +116,8 @@ TEST_F(SwayBoxesTest, ThePlayersSwingFollowsItsWalkingSpeed) {
     // The registry's player: the test carrier with a mover and the Player bundle.
     std::string prefab = carry_test::kCarrierPrefab;
     const std::string anim = R"({"type": "CarryFakeAnimator"})";
-    prefab.replace(prefab.find(anim), anim.size(), anim + R"(, {"type": "CarryFakeMover"}, {"type": "Player"})");
+    prefab.replace(prefab.find(anim), anim.size(),
+                   anim + R"(, {"type": "CarryFakeMover"}, {"type": "Player"})");
     WriteResource("prefabs/test_player.json", prefab);
     LoadFloor(R"({"prefab": "test_player", "name": "Hero", "overrides": {
         "Collector": {"collectorDataList": [{"level": 0, "maxCollectCount": 4, "goldForUpdate": 0}]},
