@@ -1,0 +1,42 @@
+// CameraFollow: keeps its object (the main camera) at a fixed angled offset
+// from a target (the player) and eases after it as the target walks.
+//
+// The camera looks down at `pitch` degrees from behind and above, turned by
+// `yaw` about the vertical, at the point `focusHeight` above the target's
+// feet from `distance` away. The first frame it has a target it jumps there;
+// after that it closes the gap by the fraction 1 - e^(-followSharpness x dt)
+// each frame, which eases the same at any frame rate. Without a `target` it
+// follows the active object tagged "Player" (looked for until one exists).
+#pragma once
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref_type.h"
+
+namespace engine {
+class Transform;
+}
+
+class CameraFollow : public engine::Component {
+    ENGINE_COMPONENT(CameraFollow)
+
+    // Settings.
+    engine::Ref<engine::Transform> target;
+    float distance = 20.0f;
+    float pitch = 52.0f;  // degrees below the horizon
+    float yaw = 0.0f;     // degrees; 0 looks along +z
+    float focusHeight = 1.0f;
+    float followSharpness = 6.0f;  // per second; 0 or less: no easing, stays locked on
+
+    // Where the camera wants to be for a target standing at `targetPosition`.
+    engine::Vector3 DesiredPosition(const engine::Vector3& targetPosition) const;
+    engine::Quaternion DesiredRotation() const;
+    // Jumps to the desired place at once.
+    void Snap();
+
+    void LateUpdate() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    engine::Transform* FindTarget();
+    bool snapped_ = false;
+};
