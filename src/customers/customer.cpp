@@ -10,7 +10,6 @@
 #include "floor/game_manager.h"
 #include "floor/producer_manager.h"
 #include "floor/template_object_manager.h"
-#include "platform/anim/animator.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/reflect.h"
@@ -19,10 +18,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#if __has_include("player/universal_animator.h")
 #include "player/universal_animator.h"
-#define CUSTOMER_HAS_UNIVERSAL_ANIMATOR 1
-#endif
 
 ENGINE_REGISTER_COMPONENT(Customer);
 
@@ -46,11 +42,7 @@ engine::Transform* LooseHolder() {
 void Customer::Start() {
     navAgent_ = GetComponent<engine::NavMeshAgent>();
     if (!navAgent_) engine::LogError("未找到导航组件");
-#ifdef CUSTOMER_HAS_UNIVERSAL_ANIMATOR
     universalAnimator_ = GetComponent<UniversalAnimator>();
-#else
-    universalAnimator_ = GetComponent<engine::Animator>();
-#endif
     if (!universalAnimator_) engine::LogError("未找到动画控制组件");
 
     // Our bodies are built of primitives: the first mesh found stands for the body.
@@ -318,19 +310,11 @@ engine::Routine Customer::DelayedHide() {
 // ---- animation
 
 void Customer::SetWalkSpeed(float speed) {
-#ifdef CUSTOMER_HAS_UNIVERSAL_ANIMATOR
-    if (auto* a = dynamic_cast<UniversalAnimator*>(universalAnimator_.get())) a->SetWalkSpeed(speed);
-#else
-    if (auto* a = dynamic_cast<engine::Animator*>(universalAnimator_.get())) a->SetFloat("Blend", speed);
-#endif
+    if (UniversalAnimator* a = universalAnimator_.get()) a->SetWalkSpeed(speed);
 }
 
 void Customer::SetCarryAnimation(bool isCarrying) {
-#ifdef CUSTOMER_HAS_UNIVERSAL_ANIMATOR
-    if (auto* a = dynamic_cast<UniversalAnimator*>(universalAnimator_.get())) a->IsCarrying(isCarrying);
-#else
-    if (auto* a = dynamic_cast<engine::Animator*>(universalAnimator_.get())) a->SetLayerWeight(1, isCarrying ? 1.0f : 0.0f);
-#endif
+    if (UniversalAnimator* a = universalAnimator_.get()) a->IsCarrying(isCarrying);
 }
 
 void Customer::Reflect(engine::Reflector& r) {

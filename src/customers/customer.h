@@ -24,6 +24,7 @@
 #include "platform/math.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/routine.h"
+#include "player/universal_animator.h"
 
 class Counter;
 class NewCounterProducer;
@@ -60,6 +61,7 @@ class Customer : public engine::Component {
     bool IsHidden() const;
     bool HideScheduled() const { return hideRoutine.IsRunning(); }
     engine::NavMeshAgent* NavAgent() const { return navAgent_.get(); }
+    UniversalAnimator* GetUniversalAnimator() const { return universalAnimator_.get(); }
 
     // Dirty bundle from the spawner into the hands.
     void AddDirtyClothesToHands(engine::GameObject* item);
@@ -101,5 +103,5 @@ private:
     bool hasPutDownDirtyClothes_ = false;
     bool hasGetCleanClothes_ = false;
     engine::Ref<engine::NavMeshAgent> navAgent_;
-    engine::Ref<engine::Component> universalAnimator_;
+    engine::Ref<UniversalAnimator> universalAnimator_;
 };
