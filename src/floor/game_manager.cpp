@@ -1,6 +1,5 @@
 #include "floor/game_manager.h"
 
-#include <cstring>
 #include <exception>
 #include <type_traits>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "customers/counter_manager.h"
 #include "customers/customer_producer.h"
 #include "floor/gold_manager.h"
+#include "flow/game_controller.h"
 #include "floor/nav_manager.h"
 #include "floor/player.h"
 #include "floor/producer_manager.h"
@@ -87,9 +87,8 @@ void GameManager::InitNav() {
 }
 
 bool GameManager::GameControllerExists() {
-    for (engine::Component* c : engine::World::Current()->allComponents())
-        if (c && !c->gameObject()->destroyQueued() && std::strcmp(c->TypeName(), "GameController") == 0) return true;
-    return false;
+    // Asked directly: GameController::Instance() would create one.
+    return engine::FindObjectOfType<GameController>(true) != nullptr;
 }
 
 void GameManager::CheckStartGame() {

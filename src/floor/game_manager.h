@@ -62,8 +62,8 @@ class GameManager : public engine::Component {
     void InitNav();
     void CheckStartGame();
 
-    // How the entry route is detected. Default: a live component whose type
-    // name is "GameController" exists. Tests and the flow code may replace it.
+    // How the entry route is detected. Default: a GameController exists
+    // (active or not). Tests may replace it.
     static bool (*StartGameDetector)();
     static bool GameControllerExists();
 

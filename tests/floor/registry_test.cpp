@@ -1,6 +1,7 @@
 // The floor registry: manager lookup, path-finding settings, entry route,
 // registration order, and the trigger relay.
 #include "floor/nav_manager.h"
+#include "flow/game_controller.h"
 #include "floor/trigger_call_back.h"
 #include "floor_fixture.h"
 #include "platform/nav/navigation_system.h"
@@ -11,14 +12,6 @@ using namespace engine;
 using namespace floor_test;
 
 namespace {
-
-// Stands in for the start-up scene's game-state controller: the registry
-// knows it by its type name only. Not registered, so it clashes with nothing.
-class FakeController : public Component {
-public:
-    static constexpr const char* StaticTypeName() { return "GameController"; }
-    const char* TypeName() const override { return "GameController"; }
-};
 
 class Counting : public Component {
     ENGINE_COMPONENT(Counting)
@@ -68,8 +61,9 @@ TEST_F(RegistryTest, LevelOpenedByItselfKeepsDeleteOnStartGameObjects) {
 }
 
 TEST_F(RegistryTest, LevelEnteredThroughStartUpRemovesDeleteOnStartGameObjects) {
-    GameObject* controller = GameObject::Create("GameController");
-    controller->AttachComponent(std::unique_ptr<Component>(new FakeController()));
+    // Start-up leaves the game-state controller on the application object.
+    GameObject* controller = GameObject::Create("_AppObject");
+    controller->AddComponent<GameController>();
     DontDestroyOnLoad(controller);
     test_support::LogCapture logs;
     // The tagged objects come after the registry in the file, so they are not yet active when it looks.
