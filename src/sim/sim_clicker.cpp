@@ -38,20 +38,41 @@ void SimClicker::BeforeStep(engine::HeadlessHost& host) {
     if (AllDone()) return;
     Entry& e = m_clicks[m_next];
     host.world().MakeCurrent();
-    if (e.pressed) {
-        // The press went in with the last step: release at the same point.
-        host.PointerUp(e.point);
-        e.done = true;
-        ++m_next;
-        return;
+    switch (e.stage) {
+        case Entry::Stage::Pressed:
+            // The press went in with the last step: release at the same point.
+            host.PointerUp(e.point);
+            e.stage = Entry::Stage::Released;
+            return;
+        case Entry::Stage::Released:
+            // The release went in with the last step: the click is delivered or not.
+            Settle(e);
+            break;
+        default: break;
     }
-    if (e.click.at && host.time() + 1e-9 < *e.click.at) return;
+    if (AllDone()) return;
+    Entry& next = m_clicks[m_next];
+    if (next.click.at && host.time() + 1e-9 < *next.click.at) return;
     engine::Vector2 centre;
-    if (!FindClickable(e.click.name, centre)) return;
-    e.point = centre;
-    e.pressed = true;
-    e.pressTime = host.time();
+    engine::Button* button = FindClickable(next.click.name, centre);
+    if (!button) return;
+    next.point = centre;
+    next.stage = Entry::Stage::Pressed;
+    next.pressTime = host.time();
+    next.button = button;
+    std::shared_ptr<bool> fired = next.fired;
+    next.listener = button->onClick.AddListener([fired] { *fired = true; });
     host.PointerDown(centre);
+}
+
+void SimClicker::Settle(Entry& e) {
+    if (engine::Button* b = e.button.get()) b->onClick.RemoveListener(e.listener);
+    e.stage = Entry::Stage::Done;
+    ++m_next;
+}
+
+void SimClicker::Finish() {
+    if (!AllDone() && m_clicks[m_next].stage == Entry::Stage::Released) Settle(m_clicks[m_next]);
 }
 
 nlohmann::ordered_json SimClicker::Report() const {
@@ -60,8 +81,8 @@ nlohmann::ordered_json SimClicker::Report() const {
         nlohmann::ordered_json j;
         j["name"] = e.click.name;
         j["at"] = e.click.at ? nlohmann::ordered_json(*e.click.at) : nlohmann::ordered_json(nullptr);
-        j["clicked"] = e.done;
-        j["time"] = e.pressed ? nlohmann::ordered_json(e.pressTime) : nlohmann::ordered_json(nullptr);
+        j["clicked"] = *e.fired;
+        j["time"] = e.stage != Entry::Stage::Waiting ? nlohmann::ordered_json(e.pressTime) : nlohmann::ordered_json(nullptr);
         out.push_back(j);
     }
     return out;
@@ -70,6 +91,6 @@ nlohmann::ordered_json SimClicker::Report() const {
 std::vector<std::string> SimClicker::Missed() const {
     std::vector<std::string> out;
     for (const Entry& e : m_clicks)
-        if (!e.done) out.push_back(e.click.name);
+        if (!*e.fired) out.push_back(e.click.name);
     return out;
 }

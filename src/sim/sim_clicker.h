@@ -5,14 +5,17 @@
 // Clicks run in the order given. A click waits until its simulated second (if
 // any) and until its button can be clicked: an active object of that name
 // with an enabled, interactable Button whose centre lies on the screen and is
-// hit by the UI's own hit test (so it is shown and nothing covers it).
+// hit by the UI's own hit test (so it is shown and nothing covers it). It
+// counts as clicked only if the button's onClick then really fired.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/math.h"
+#include "platform/object.h"
 #include "sim/sim_options.h"
 
 namespace engine {
@@ -26,6 +29,8 @@ public:
 
     // Before each step: injects the next press or release that is due.
     void BeforeStep(engine::HeadlessHost& host);
+    // After the last step: settles a click whose release went in with it.
+    void Finish();
     bool AllDone() const { return m_next >= m_clicks.size(); }
     // One entry per click: name, at, clicked, time (the simulated second of the press).
     nlohmann::ordered_json Report() const;
@@ -38,11 +43,14 @@ public:
 private:
     struct Entry {
         SimClick click;
-        bool pressed = false;
-        bool done = false;
+        enum class Stage { Waiting, Pressed, Released, Done } stage = Stage::Waiting;
         double pressTime = 0;
         engine::Vector2 point;
+        engine::Ref<engine::Button> button;
+        int listener = 0;
+        std::shared_ptr<bool> fired = std::make_shared<bool>(false);
     };
+    void Settle(Entry& e);
     std::vector<Entry> m_clicks;
     size_t m_next = 0;
 };

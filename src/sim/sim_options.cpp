@@ -62,6 +62,7 @@ const char* SimOptions::Usage() {
            "  --fps N          fixed steps per simulated second, 1..1000 (default 60)\n"
            "  --seed N         seed of the game's random numbers\n"
            "  --scene NAME     open that scene by itself instead of the game's first scene\n"
+           "                   (NAME of assets/scenes, or the path of a scene file ending in .json)\n"
            "  --click NAME[@S] press and release the active, interactable button on the object NAME\n"
            "                   once it is visible (not before simulated second S); clicks go in order\n"
            "  --input FILE     pointer script (JSON lines: t, type down/move/up/cancel, x, y)\n"

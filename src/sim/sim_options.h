@@ -26,7 +26,7 @@ struct SimOptions {
     double seconds = kDefaultSeconds;
     int fps = kDefaultFps;
     std::optional<unsigned> seed;
-    std::string scene;  // "" : the game from its first scene
+    std::string scene;  // "" : the game from its first scene; "x.json": a scene file
     std::vector<SimClick> clicks;
     std::string inputFile;
     std::optional<int> screenWidth;

@@ -39,6 +39,29 @@ bool ScriptNamesScreen(const std::string& text) {
     return false;
 }
 
+// A scene of the packaged resources by name, or a scene file (a path ending in ".json").
+bool OpenFirstScene(const std::string& scene, std::ostream& err) {
+    const bool isFile = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
+    if (isFile) {
+        std::string text;
+        if (!ReadFile(scene, text)) {
+            err << "laundry-sim: cannot read the scene file '" << scene << "'\n";
+            return false;
+        }
+        const std::string name = fs::path(scene).stem().string();
+        if (engine::SceneManager::LoadSceneFromText(name, text, scene, engine::LoadSceneMode::Single).isLoaded())
+            return true;
+    } else {
+        if (!engine::Resources::Exists("scenes/" + scene + ".json")) {
+            err << "laundry-sim: no scene '" << scene << "' in " << engine::Resources::Root() << "/scenes\n";
+            return false;
+        }
+        if (engine::SceneManager::LoadScene(scene).isLoaded()) return true;
+    }
+    err << "laundry-sim: the scene '" << scene << "' did not load (see the error lines above)\n";
+    return false;
+}
+
 }  // namespace
 
 std::string SimRunner::DefaultDataDir() {
@@ -88,14 +111,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     KX::InstallSpriteAtlasResolver();
 
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
-    if (!engine::Resources::Exists("scenes/" + scene + ".json")) {
-        err << "laundry-sim: no scene '" << scene << "' in " << engine::Resources::Root() << "/scenes\n";
-        return 1;
-    }
-    if (!engine::SceneManager::LoadScene(scene).isLoaded()) {
-        err << "laundry-sim: the scene '" << scene << "' did not load (see the error lines above)\n";
-        return 1;
-    }
+    if (!OpenFirstScene(scene, err)) return 1;
 
     SimRunInfo info;
     info.fps = options.fps;
@@ -121,6 +137,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     }
 
     world.MakeCurrent();
+    clicker.Finish();
     info.frames = host.frameCount();
     info.simSeconds = host.time();
     info.clicks = clicker.Report();
@@ -145,7 +162,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
 
     std::vector<std::string> missed = clicker.Missed();
     for (const std::string& name : missed)
-        err << "laundry-sim: --click " << name << ": no active, interactable button named '" << name
-            << "' could be clicked\n";
+        err << "laundry-sim: --click " << name << ": not clicked (no active, interactable, visible button on an "
+            << "object of that name, or its click did not arrive)\n";
     return missed.empty() ? 0 : 1;
 }

@@ -1,0 +1,229 @@
+// Whole-game runs of the built laundry-sim program: from the first scene to
+// the prepare state with a new player, clicks through the pointer path on a
+// scene of our own, and the command line's refusals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> ReadLines(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct SimRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class LaundrySimTest : public ::testing::Test {
+protected:
+    LaundrySimTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("laundry_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = dir / "data";
+    }
+    ~LaundrySimTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    SimRun Run(const std::vector<std::string>& args) {
+        std::string cmd = Quote(std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim");
+        for (const std::string& a : args) cmd += " " + Quote(a);
+        cmd += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
+        SimRun r;
+        int status = std::system(cmd.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(dir / "out.txt");
+        r.err = ReadAll(dir / "err.txt");
+        return r;
+    }
+    nlohmann::json Report(const fs::path& file) {
+        nlohmann::json j = nlohmann::json::parse(ReadAll(file), nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << "the report is not JSON: " << ReadAll(file);
+        return j;
+    }
+    fs::path dir, data;
+};
+
+// Debug.log lines without their time stamps.
+std::vector<std::string> LogTexts(const fs::path& file) {
+    std::vector<std::string> out;
+    for (const std::string& line : ReadLines(file)) {
+        size_t stamp = line.find("]: ");
+        out.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
+    }
+    return out;
+}
+
+// Whether `expected` appears in `lines` in this order (other lines may lie between).
+::testing::AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    size_t at = 0;
+    for (const std::string& want : expected) {
+        auto it = std::find(lines.begin() + static_cast<long>(at), lines.end(), want);
+        if (it == lines.end()) return ::testing::AssertionFailure() << "missing or out of order: " << want;
+        at = static_cast<size_t>(it - lines.begin()) + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(LaundrySimTest, NewPlayerFromTheFirstSceneEndsInPrepareAndTheQuitSavesBothSlots) {
+    SimRun run = Run({"--data-dir", data.string(), "--seconds", "5", "--report", (dir / "report.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    nlohmann::json r = Report(dir / "report.json");
+    for (const char* key : {"frames", "simSeconds", "wallSeconds", "gameState", "scenes", "activeScene", "money",
+                            "currentLevelID"})
+        EXPECT_TRUE(r.contains(key)) << key;
+    EXPECT_EQ(r["frames"], 300);
+    EXPECT_NEAR(r["simSeconds"].get<double>(), 5.0, 1e-3);
+    EXPECT_EQ(r["gameState"], "GamePrepare");
+    std::vector<std::string> scenes = r["scenes"];
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "Level_3010101"), scenes.end());
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "GameUI"), scenes.end());
+    EXPECT_EQ(std::find(scenes.begin(), scenes.end(), "GameLoading"), scenes.end());
+    EXPECT_EQ(std::find(scenes.begin(), scenes.end(), "StartGame"), scenes.end());
+    EXPECT_EQ(r["activeScene"], "Level_3010101");
+    EXPECT_EQ(r["money"], 0);
+    EXPECT_EQ(r["currentLevelID"], 3010101);
+
+    EXPECT_TRUE(InOrder(LogTexts(data / "Debug.log"),
+                        {"[Korvo] 添加数据分析SDK：TalkingDataSDK", "[Korvo] 添加数据分析SDK：GASDK",
+                         "[Korvo] 添加数据分析SDK：AdjustSDK", "[Korvo] 添加数据分析SDK：FacebookSDK",
+                         "[Korvo] 游戏开始!!", "[ruko] TemblaInterface.Init()",
+                         "[Korvo] GameController.GamePrepare()  游戏准备"}));
+
+    for (const char* slot : {"SaveData_1", "SaveData_1_BackUp"}) {
+        SCOPED_TRACE(slot);
+        const std::string text = ReadAll(data / slot);
+        EXPECT_NE(text.find("\"currentLevelID\":3010101"), std::string::npos) << text;
+    }
+    const std::string analytics = ReadAll(data / "Analytics.log");
+    EXPECT_NE(analytics.find("event_start_game"), std::string::npos);
+}
+
+TEST_F(LaundrySimTest, ReportGoesToStdoutAndTheSeedMakesRunsRepeat) {
+    SimRun a = Run({"--data-dir", (dir / "a").string(), "--seconds", "1", "--fps", "30", "--seed", "7"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    nlohmann::json r = nlohmann::json::parse(a.out);
+    EXPECT_EQ(r["frames"], 30);
+    EXPECT_EQ(r["fps"], 30);
+    EXPECT_EQ(r["seed"], 7);
+}
+
+TEST_F(LaundrySimTest, ClicksGoThroughThePointerToVisibleInteractableButtonsOnly) {
+    std::ofstream(dir / "Buttons.json") << R"({"objects": [
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "PressMe", "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, -400], "sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Covered", "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Cover", "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [500, 300]}, {"type": "Image"}]},
+    {"name": "Locked", "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, 700], "sizeDelta": [300, 120]}, {"type": "Image"},
+      {"type": "Button", "interactable": false}]},
+    {"name": "Hidden", "active": false, "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"}]}
+  ]}
+]})";
+    const std::string scene = (dir / "Buttons.json").string();
+    SimRun ok = Run({"--data-dir", data.string(), "--seconds", "2", "--scene", scene, "--click", "PressMe",
+                     "--click", "PressMe@1.25", "--screen", "540x960", "--report", (dir / "ok.json").string()});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err;
+    nlohmann::json r = Report(dir / "ok.json");
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"Buttons"}));
+    EXPECT_EQ(r["gameState"], "None");
+    ASSERT_EQ(r["clicks"].size(), 2u);
+    EXPECT_EQ(r["clicks"][0]["clicked"], true);
+    EXPECT_EQ(r["clicks"][0]["time"], 0.0) << "visible from the first frame";
+    EXPECT_EQ(r["clicks"][1]["clicked"], true);
+    EXPECT_GE(r["clicks"][1]["time"].get<double>(), 1.25 - 1e-6);
+    EXPECT_LT(r["clicks"][1]["time"].get<double>(), 1.25 + 1.0 / 60);
+
+    for (const char* name : {"Covered", "Locked", "Hidden", "NoSuchButton"}) {
+        SCOPED_TRACE(name);
+        SimRun missed = Run({"--data-dir", data.string(), "--seconds", "1", "--scene", scene, "--click", name,
+                             "--report", (dir / "missed.json").string()});
+        EXPECT_EQ(missed.exitCode, 1);
+        EXPECT_NE(missed.err.find(std::string("--click ") + name), std::string::npos) << missed.err;
+        nlohmann::json m = Report(dir / "missed.json");
+        EXPECT_EQ(m["clicks"][0]["clicked"], false);
+    }
+}
+
+TEST_F(LaundrySimTest, PointerScriptPlaysOnTheVirtualScreen) {
+    std::ofstream(dir / "Buttons.json") << R"({"objects": [
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Toggle", "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}, {"type": "Image"},
+      {"type": "Toggle", "isOn": false}]}]}]})";
+    // The centre of a 1080x1920 virtual screen, pressed and released; one bad line.
+    std::ofstream(dir / "tap.jsonl") << "{\"t\": 0.1, \"type\": \"down\", \"x\": 540, \"y\": 960}\n"
+                                        "{\"t\": 0.2, \"type\": \"up\", \"x\": 540, \"y\": 960}\n"
+                                        "{\"t\": 0.3, \"type\": \"jump\", \"x\": 1, \"y\": 1}\n";
+    SimRun run = Run({"--data-dir", data.string(), "--seconds", "1", "--scene", (dir / "Buttons.json").string(),
+                      "--input", (dir / "tap.jsonl").string(), "--report", (dir / "r.json").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Report(dir / "r.json")["inputErrors"], 1);
+    EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+
+    SimRun missing = Run({"--data-dir", data.string(), "--input", (dir / "nothing.jsonl").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("nothing.jsonl"), std::string::npos);
+}
+
+TEST_F(LaundrySimTest, BadOptionsPrintTheUsageAndExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},          {"--seconds"},          {"--seconds", "-1"},  {"--seconds", "soon"},
+        {"--fps", "0"},       {"--fps", "1.5"},       {"--seed", "-3"},     {"--screen", "1080"},
+        {"--screen", "0x10"}, {"--click", "@3"},      {"--click", "b@x"},   {"--report", ""},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));
+        std::vector<std::string> full = {"--data-dir", data.string()};
+        full.insert(full.end(), args.begin(), args.end());
+        SimRun run = Run(full);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("usage: laundry-sim"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << "no report";
+    }
+    SimRun scene = Run({"--data-dir", data.string(), "--scene", "NoSuchScene"});
+    EXPECT_EQ(scene.exitCode, 1);
+    EXPECT_NE(scene.err.find("NoSuchScene"), std::string::npos);
+}
