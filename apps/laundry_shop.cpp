@@ -5,6 +5,6 @@
 
 int main() {
     engine::WindowedHostSettings settings;
-    settings.firstScene = "Launch";
+    settings.firstScene = "StartGame";
     return engine::WindowedHost::Run(settings, std::cerr);
 }
