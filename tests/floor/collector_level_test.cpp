@@ -6,6 +6,7 @@
 #include "floor/collector_collider.h"
 #include "floor/money_collector.h"
 #include "floor/player.h"
+#include "platform/anim/animator.h"
 #include "platform/physics/character_controller.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -95,9 +96,7 @@ TEST_F(CollectorLevelTest, TheCarrierPrefabIsAWholePlayerCarrier) {
     test_support::LogCapture logs;
     LoadFloor(R"({"prefab": "carrier", "name": "Hero"})");
 
-    // Only the mover and animation driver roles may be missing (the player's movement fills them).
-    for (auto& [type, line] : logs.lines)
-        if (type == LogType::Error) EXPECT_EQ(line, "Player没找到相关组件");
+    EXPECT_EQ(logs.Count(LogType::Error), 0);
 
     GameObject* hero = GameObject::Find("Hero");
     ASSERT_NE(hero, nullptr);
@@ -107,6 +106,9 @@ TEST_F(CollectorLevelTest, TheCarrierPrefabIsAWholePlayerCarrier) {
     ASSERT_NE(player, nullptr);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(player->Collector(), c);
+    ASSERT_NE(player->PlayerMove(), nullptr) << "the drag mover";
+    ASSERT_NE(player->PlayerAnimation(), nullptr) << "the animation driver";
+    EXPECT_EQ(c->UniversalAnimator(), player->PlayerAnimation());
     EXPECT_NE(hero->GetComponent<CharacterController>(), nullptr);
     EXPECT_TRUE(c->IsPlayer());
     ASSERT_TRUE(c->colliderSelf);
@@ -123,6 +125,13 @@ TEST_F(CollectorLevelTest, TheCarrierPrefabIsAWholePlayerCarrier) {
     EXPECT_GT(slot0.z, 0.3f);
     EXPECT_GT(slot0.y, 0.8f);
     EXPECT_LT(slot0.y, 1.4f);
+
+    // Carrying switches the player's carry pose on its controller.
+    auto* animator = hero->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    c->OnCollect(CarryStation::MakeItem(ECollectableItemType::DirtyCloth, 0.1f, "Bundle"));
+    EXPECT_EQ(animator->GetLayerWeight(1), 1.0f);
+    EXPECT_TRUE(animator->GetBool("Carry"));
 
     // Drawn from primitives: a capsule body and a sphere head above it.
     std::vector<MeshRenderer*> meshes;
