@@ -1,0 +1,50 @@
+#include "flow/ui_game_playing.h"
+
+#include "data/game_consts.h"
+#include "data/game_saver.h"
+#include "flow/game_controller.h"
+#include "foundation/debugger.h"
+
+ENGINE_REGISTER_COMPONENT(UIGamePlaying);
+
+namespace {
+
+// The player's coin item; a bag without one (a table that lacks the coin
+// row) is an error line and the button does nothing.
+ObjItem* CoinItem() {
+    ObjItem* coin = GameSaver::Instance().Record().bag.GetItem(GameConsts::Coin);
+    if (coin == nullptr) KX::Debugger::LogError("[Korvo] UIGamePlaying: the bag has no coin item id={0}", GameConsts::Coin);
+    return coin;
+}
+
+}  // namespace
+
+void UIGamePlaying::Reflect(engine::Reflector& r) {
+    UIBasePanel::Reflect(r);
+    r.Field("m_winBtn", m_winBtn);
+    r.Field("m_loseBtn", m_loseBtn);
+    r.Field("m_addCoinBtn", m_addCoinBtn);
+    r.Field("m_reduceCoinBtn", m_reduceCoinBtn);
+}
+
+void UIGamePlaying::RegisterEvents() {
+    Listen(EEventType::Game_Prepare, kHide);
+    Listen(EEventType::Game_Playing, kShow);
+    Listen(EEventType::Game_Win, kHide);
+    Listen(EEventType::Game_Lose, kHide);
+}
+
+void UIGamePlaying::ConnectButtons() {
+    Connect(m_winBtn, "m_winBtn", [] {
+        if (GameController* game = GameController::Instance()) game->ChangeState(EGameState::GameWin);
+    });
+    Connect(m_loseBtn, "m_loseBtn", [] {
+        if (GameController* game = GameController::Instance()) game->ChangeState(EGameState::GameLose);
+    });
+    Connect(m_addCoinBtn, "m_addCoinBtn", [] {
+        if (ObjItem* coin = CoinItem()) coin->Add(kAddCoinAmount);
+    });
+    Connect(m_reduceCoinBtn, "m_reduceCoinBtn", [] {
+        if (ObjItem* coin = CoinItem()) coin->Reduce(kReduceCoinAmount);
+    });
+}

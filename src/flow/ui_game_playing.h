@@ -1,0 +1,25 @@
+// UIGamePlaying: the panel during play. Shown on Game_Playing, hidden on the
+// other state events. Win and Lose end the level; the coin buttons add 2000
+// coins to the player's bag or take 500 away (nothing when fewer are left).
+#pragma once
+#include <cstdint>
+
+#include "flow/ui_base_panel.h"
+
+class UIGamePlaying final : public UIBasePanel {
+    ENGINE_COMPONENT(UIGamePlaying)
+public:
+    static constexpr int32_t kAddCoinAmount = 2000;
+    static constexpr int32_t kReduceCoinAmount = 500;
+
+    engine::Ref<engine::Button> m_winBtn;
+    engine::Ref<engine::Button> m_loseBtn;
+    engine::Ref<engine::Button> m_addCoinBtn;
+    engine::Ref<engine::Button> m_reduceCoinBtn;
+
+    void Reflect(engine::Reflector& r) override;
+
+protected:
+    void RegisterEvents() override;
+    void ConnectButtons() override;
+};

@@ -1,0 +1,132 @@
+// A World over the build's real assets (tables, scenes, atlases) with a fresh
+// player record, for the game panels: the "GameUI" scene by itself, or whole
+// level loads through the level loader.
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/game_saver.h"
+#include "flow/event_manager.h"
+#include "flow/game_controller.h"
+#include "flow/scene_change_controller.h"
+#include "flow/ui_base_panel.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_raycaster.h"
+#include "services/analytics_log.h"
+#include "support/world_fixture.h"
+
+namespace panel_test {
+
+// Panel objects of "GameUI" and the button names each one holds.
+struct PanelButtons {
+    const char* panel;
+    std::vector<std::string> buttons;
+};
+inline const std::vector<PanelButtons>& GameUiPanels() {
+    static const std::vector<PanelButtons> panels = {
+        {"PreparePanel", {"startBtn", "shopBtn"}},
+        {"PlayingPanel", {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
+        {"WinPanel", {"nextBtn"}},
+        {"LosePanel", {"restartBtn"}},
+        {"ShopPanel", {"closeBtn"}},
+    };
+    return panels;
+}
+
+class PanelTest : public test_support::WorldTest {
+protected:
+    PanelTest() {
+        engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);  // the base restores the previous root
+        GameSaver::Instance().ResetForTesting();
+        AnalyticsLog::Instance().ClearForTesting();
+        echo_ = engine::LogStream::Echo();
+        engine::LogStream::SetEcho(false);
+    }
+    ~PanelTest() override {
+        GameSaver::Instance().ResetForTesting();
+        engine::LogStream::SetEcho(echo_);
+    }
+
+    // "GameUI" by itself with a controller on a kept object, as start-up leaves it.
+    void LoadGameUi() {
+        engine::GameObject* app = engine::GameObject::Create("_AppObject");
+        app->AddComponent<GameController>();
+        engine::DontDestroyOnLoad(app);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("GameUI", engine::LoadSceneMode::Additive).isLoaded());
+        Step();  // panels start: handlers registered, buttons connected
+    }
+
+    static GameController& Game() { return *GameController::Instance(); }
+    static EGameState State() { return GameController::Instance()->GameState(); }
+
+    static UIBasePanel* Panel(const std::string& name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? go->GetComponent<UIBasePanel>() : nullptr;
+    }
+    // Names of the panels of "GameUI" that are shown now.
+    static std::set<std::string> Shown() {
+        std::set<std::string> out;
+        for (UIBasePanel* p : engine::FindObjectsOfType<UIBasePanel>())
+            if (p->IsShow()) out.insert(p->name());
+        return out;
+    }
+    static engine::Button* FindButton(const std::string& name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? go->GetComponent<engine::Button>() : nullptr;
+    }
+    static engine::Vector2 CentreOf(const engine::Button* b) {
+        engine::Rect r = b->GetComponent<engine::RectTransform>()->screenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    // Whether a finger at the button's centre would reach it now (shown, on top, interactable).
+    static bool Clickable(const std::string& name) {
+        engine::Button* b = FindButton(name);
+        if (b == nullptr || !b->IsInteractable()) return false;
+        return engine::UiRaycaster::Raycast(CentreOf(b)).selectable == b;
+    }
+    // The buttons of every panel that a finger could press now.
+    static std::set<std::string> ClickableButtons() {
+        std::set<std::string> out;
+        for (const PanelButtons& p : GameUiPanels())
+            for (const std::string& b : p.buttons)
+                if (Clickable(b)) out.insert(b);
+        return out;
+    }
+
+    // Presses and releases the named button through the engine's pointer input.
+    void Tap(const std::string& name) {
+        engine::Button* b = FindButton(name);
+        ASSERT_NE(b, nullptr) << name << " is not shown";
+        const engine::Vector2 at = CentreOf(b);
+        engine::Input::InjectPointer(engine::PointerAction::Down, at);
+        Step();
+        engine::Input::InjectPointer(engine::PointerAction::Up, at);
+        Step();
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    bool StepUntilChangeEnds() {
+        return StepUntil([] {
+            auto* c = engine::FindObjectOfType<SceneChangeController>();
+            return c && !c->IsChanging();
+        });
+    }
+
+    static ObjItem& Coin() { return *GameSaver::Instance().Record().bag.GetItem(2010101); }
+
+private:
+    bool echo_ = true;
+};
+
+}  // namespace panel_test
