@@ -7,10 +7,25 @@
 
 ENGINE_REGISTER_COMPONENT(UniversalAnimator);
 
+namespace {
+// Active below `root`: while the character is being activated its children
+// are not active in the hierarchy yet, though they are about to be.
+bool ActiveBelow(const engine::GameObject* go, const engine::GameObject* root) {
+    for (const engine::Transform* t = go->transform(); t; t = t->parent()) {
+        if (!t->gameObject()->activeSelf()) return false;
+        if (t->gameObject() == root) return true;
+    }
+    return true;
+}
+}  // namespace
+
 void UniversalAnimator::OnEnable() {
     if (animator) return;
-    animator = GetComponent<engine::Animator>();
-    if (!animator) animator = GetComponentInChildren<engine::Animator>();
+    for (engine::Animator* a : GetComponentsInChildren<engine::Animator>(true))
+        if (ActiveBelow(a->gameObject(), gameObject())) {
+            animator = a;
+            break;
+        }
     if (!animator) engine::LogError("没找到animator，请手动绑定");
 }
 
