@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/render/gl_api.h"
+#include "platform/render/sanitizer_support.h"
 
 namespace engine {
 namespace {
@@ -71,6 +72,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(win->window_, win->context_);
+    KeepGlDriverLoaded();
     win->SetVsync(settings.vsync);
     return win;
 }
