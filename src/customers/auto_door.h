@@ -7,11 +7,11 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/physics/collider.h"
 #include "platform/routine.h"
 
 namespace engine {
 class Animator;
-class Collider;
 }
 
 class AutoDoor : public engine::Component {
