@@ -31,7 +31,31 @@ struct RefType {
     bool (*accepts)(Object*);
 };
 
-template <class T> const RefType& RefTypeOf();
+namespace detail {
+// Out of line so that reflecting a Ref<T> needs no GameObject definition.
+Object* ComponentOn(GameObject* go, bool (*accepts)(Object*));
+Object* AsObject(GameObject* go);
+bool IsGameObject(Object* o);
+}  // namespace detail
+
+// How a Ref<T> field resolves its target on an object.
+template <class T> const RefType& RefTypeOf() {
+    static const RefType type{
+        []() -> const char* {
+            if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+            else return T::StaticTypeName();
+        }(),
+        [](GameObject* go) -> Object* {
+            if (!go) return nullptr;
+            if constexpr (std::is_same_v<T, GameObject>) return detail::AsObject(go);
+            else return detail::ComponentOn(go, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+        },
+        [](Object* o) -> bool {
+            if constexpr (std::is_same_v<T, GameObject>) return detail::IsGameObject(o);
+            else return dynamic_cast<T*>(o) != nullptr;
+        }};
+    return type;
+}
 
 class Reflector {
 public:
