@@ -1,18 +1,24 @@
 // The production floor per frame: 20 washing machines kept at work (fed and
 // emptied by a bench carrier through the producer protocols) and 2,000 cash
 // bundles spinning on the floor, in one World stepped at 60 frames a second.
-// Goal: the floor's frame under 0.3 ms.
+// With carriers: 10 copies of the carrier prefab walk between the output of
+// every other machine and a sink's input, loading and unloading through their
+// collectors (sensor triggers, routines, stack slots, sway); the bench carrier
+// then leaves those outputs to them. Goal: the floor's frame under 0.3 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "floor/collectable_item.h"
+#include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/money_rotate.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
 #include "platform/engine.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/tween/tweens.h"
@@ -27,6 +33,7 @@ class BenchCarrier : public engine::Component {
     ENGINE_COMPONENT(BenchCarrier)
 public:
     int taken = 0;
+    std::vector<const WashingMachine*> leaveOutputs;  // the carriers' crew takes those
     void Update() override {
         auto& machines = GameManager::Instance()->ProducerManager()->WashingMachinesList();
         for (auto& ref : machines) {
@@ -47,7 +54,9 @@ public:
                     if (WashingMachine* t = target.get()) t->SetExpressionInputCount(t->ExpressionInputCount() + 1);
                 });
             }
-            if (m->NowOutputAreaCount() >= 1) {
+            const bool crewServes =
+                std::find(leaveOutputs.begin(), leaveOutputs.end(), m) != leaveOutputs.end();
+            if (m->NowOutputAreaCount() >= 1 && !crewServes) {
                 engine::GameObject* top = m->OutputAreaItemList().back().get();
                 auto* item = top ? top->GetComponent<CollectableItem>() : nullptr;
                 if (item && !item->IsCollected()) {
@@ -61,11 +70,76 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(BenchCarrier);
 
+// Takes in clean bundles and uses each up the moment it has landed.
+class BenchSink : public Producer {
+    ENGINE_COMPONENT(BenchSink)
+public:
+    int used = 0;
+    void InitProperties() override {
+        Producer::InitProperties();
+        SetInputItemType(ECollectableItemType::CleanCloth);
+        if (inputArea) {
+            inputArea->SetRootProducer(this);
+            inputArea->SetCollectableItemType(ECollectableItemType::CleanCloth);
+        }
+    }
+    void Update() override {
+        while (ExpressionInputCount() > 0 && !InputAreaItemList().empty()) {
+            engine::GameObject* go = InputAreaItemList().front().get();
+            InputAreaItemList().erase(InputAreaItemList().begin());
+            ForInputTakeOut();
+            SetExpressionInputCount(ExpressionInputCount() - 1);
+            if (go) engine::Destroy(go);
+            ++used;
+        }
+    }
+};
+ENGINE_REGISTER_COMPONENT(BenchSink);
+
+// Walks carrier k between the output of machine 2k and sink k, the way the
+// joystick would: a full hand (or a while without work) sends it to the sink,
+// an empty one back.
+class BenchCrew : public engine::Component {
+    ENGINE_COMPONENT(BenchCrew)
+public:
+    static constexpr float kSpeed = 5.0f;
+    static constexpr float kDwell = 1.5f;
+    struct Member {
+        engine::Ref<engine::CharacterController> body;
+        engine::Ref<Collector> collector;
+        engine::Vector3 output, sink;
+        bool toSink = false;
+        float dwell = 0.0f;
+    };
+    std::vector<Member> crew;
+    void Update() override {
+        const float dt = engine::Time::deltaTime();
+        for (Member& m : crew) {
+            if (!m.body || !m.collector) continue;
+            const engine::Vector3 target = m.toSink ? m.sink : m.output;
+            engine::Vector3 d = target - m.body->transform()->position();
+            d.y = 0.0f;
+            if (d.magnitude() > 0.1f) {
+                m.body->SimpleMove(d.normalized() * kSpeed);
+                continue;
+            }
+            m.body->SimpleMove(engine::Vector3::zero());
+            m.dwell += dt;
+            const bool done = m.toSink ? m.collector->ItemsCountInHand() == 0 : m.collector->IsHandFull();
+            if (done || m.dwell > kDwell) {
+                m.toSink = !m.toSink;
+                m.dwell = 0.0f;
+            }
+        }
+    }
+};
+ENGINE_REGISTER_COMPONENT(BenchCrew);
+
 struct Floor {
     engine::World world;
     // `colliders` false: the bundles lose their colliders and body, leaving the spin alone
     // (what the physics of the rotating pick-up triggers costs is the difference).
-    Floor(int machines, int cash, bool colliders = true) {
+    Floor(int machines, int cash, bool colliders = true, int carriers = 0) {
         world.SetHeadless(true);
         engine::LogStream::SetEcho(false);
         std::string objects = R"({"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "ProducerManager"}]},
@@ -76,11 +150,42 @@ struct Floor {
             objects += R"(, {"prefab": "washing_machine", "name": "Machine)" + std::to_string(i) + R"(", "position": [)" +
                        std::to_string(6 * (i % 5)) + ", 0, " + std::to_string(6 * (i / 5)) + "]}";
         objects += R"(, {"name": "Carrier", "components": [{"type": "BenchCarrier"}]})";
+        // Carrier k serves machine 2k; its sink stands 2.5 units in front of that machine's output.
+        for (int k = 0; k < carriers && 2 * k < machines; ++k) {
+            const int i = 2 * k;
+            const std::string x = std::to_string(6 * (i % 5) + 1.6f), z = std::to_string(6 * (i / 5) - 2.8f);
+            const std::string n = std::to_string(k);
+            objects += R"(, {"name": "Sink)" + n + R"(", "position": [)" + x + ", 0, " + z + R"(], "components": [
+                {"type": "BenchSink", "inputArea": "Sink)" + n + R"(/Input", "producerDatasList": [
+                    {"level": 0, "produceInterval": 1, "goldForUpdate": 0, "maxInputAreaCount": 20, "maxOutputAreaCount": 1}]}],
+                "children": [{"name": "Input", "tag": "InputArea", "components": [
+                    {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0], "size": [1.4, 1, 1.4]},
+                    {"type": "CollectingArea"}]}]})";
+            objects += R"(, {"prefab": "carrier", "name": "Worker)" + n + R"(", "position": [)" + x + ", 0, " + z +
+                       R"(], "overrides": {"PlayerMove2": {"enabled": false}}})";
+        }
         engine::SceneManager::LoadSceneFromText("Floor", "{\"objects\": [" + objects + "]}", "bench/Floor.json",
                                                 engine::LoadSceneMode::Single);
         engine::GameObject* tpl = nullptr;
         for (engine::GameObject* go : world.objects())
             if (go && go->name() == "CashTemplate") tpl = go;
+        if (carriers > 0) {
+            engine::GameObject* host = engine::GameObject::Create("Crew");
+            auto* crew = host->AddComponent<BenchCrew>();
+            for (int k = 0; k < carriers && 2 * k < machines; ++k) {
+                engine::GameObject* sink = engine::GameObject::Find("Sink" + std::to_string(k));
+                engine::GameObject* worker = engine::GameObject::Find("Worker" + std::to_string(k));
+                engine::GameObject* machine = engine::GameObject::Find("Machine" + std::to_string(2 * k));
+                WashingMachine* m = machine->GetComponent<WashingMachine>();
+                BenchCrew::Member member;
+                member.body = worker->GetComponent<engine::CharacterController>();
+                member.collector = worker->GetComponent<Collector>();
+                member.output = m->GetOutputAreaPosition();
+                member.sink = sink->transform()->position();
+                crew->crew.push_back(member);
+                for (BenchCarrier* b : engine::FindObjectsOfType<BenchCarrier>()) b->leaveOutputs.push_back(m);
+            }
+        }
         for (int i = 0; i < cash && tpl; ++i) {
             engine::Vector3 at{-60.0f + 1.2f * static_cast<float>(i % 100), 0.2f, -40.0f - 1.2f * static_cast<float>(i / 100)};
             engine::GameObject* c = engine::Instantiate(tpl, at, engine::Quaternion::identity());
@@ -98,9 +203,18 @@ struct Floor {
     }
 };
 
-void RunFloor(benchmark::State& state, int machines, int cash, bool colliders = true) {
-    Floor floor(machines, cash, colliders);
+void RunFloor(benchmark::State& state, int machines, int cash, bool colliders = true, int carriers = 0) {
+    Floor floor(machines, cash, colliders, carriers);
+    int usedBefore = 0;
+    for (BenchSink* s : engine::FindObjectsOfType<BenchSink>()) usedBefore += s->used;
     for (auto _ : state) floor.world.Step(kFrame);
+    if (carriers > 0) {
+        int used = -usedBefore;
+        for (BenchSink* s : engine::FindObjectsOfType<BenchSink>()) used += s->used;
+        // Clean bundles the carriers delivered per simulated minute.
+        state.counters["deliveredPerMinute"] =
+            static_cast<double>(used) * 3600.0 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    }
     int working = 0;
     for (WashingMachine* m : engine::FindObjectsOfType<WashingMachine>()) working += m->IsWorking();
     state.counters["machinesWorking"] = working;
@@ -111,9 +225,13 @@ void BM_FloorMachines(benchmark::State& state) { RunFloor(state, 20, 0); }
 void BM_FloorCash(benchmark::State& state) { RunFloor(state, 0, 2000); }
 void BM_FloorCashSpinOnly(benchmark::State& state) { RunFloor(state, 0, 2000, false); }
 void BM_Floor(benchmark::State& state) { RunFloor(state, 20, 2000); }
+void BM_FloorCarriers(benchmark::State& state) { RunFloor(state, 20, 0, true, 10); }
+void BM_FloorWhole(benchmark::State& state) { RunFloor(state, 20, 2000, true, 10); }
 BENCHMARK(BM_FloorMachines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorCash)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorCashSpinOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorCarriers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorWhole)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
