@@ -20,7 +20,9 @@ void UIBasePanel::Start() {
     ConnectButtons();
 }
 
-void UIBasePanel::Reflect(engine::Reflector& r) { r.Field("m_uiRoot", m_uiRoot); }
+void UIBasePanel::Reflect(engine::Reflector& r) {
+    r.Field("m_uiRoot", m_uiRoot);
+}
 
 bool UIBasePanel::Show(IEvent* event) {
     if (engine::GameObject* root = m_uiRoot.get())
@@ -50,8 +52,8 @@ void UIBasePanel::Connect(const engine::Ref<engine::Button>& button, const char*
                           std::function<void()> action) {
     engine::Button* target = button.get();
     if (target == nullptr) {
-        Debugger::LogError("[Korvo] {0} on '{1}': {2} is not set, the button does nothing", TypeName(), name(),
-                           field);
+        Debugger::LogError("[Korvo] {0} on '{1}': {2} is not set, the button does nothing", TypeName(),
+                           name(), field);
         return;
     }
     target->onClick.AddListener(std::move(action));

@@ -13,7 +13,8 @@ namespace {
 // row) is an error line and the button does nothing.
 ObjItem* CoinItem() {
     ObjItem* coin = GameSaver::Instance().Record().bag.GetItem(GameConsts::Coin);
-    if (coin == nullptr) KX::Debugger::LogError("[Korvo] UIGamePlaying: the bag has no coin item id={0}", GameConsts::Coin);
+    if (coin == nullptr)
+        KX::Debugger::LogError("[Korvo] UIGamePlaying: the bag has no coin item id={0}", GameConsts::Coin);
     return coin;
 }
 

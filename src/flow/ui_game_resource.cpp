@@ -23,7 +23,8 @@ void UIGameResource::Reflect(engine::Reflector& r) {
 
 void UIGameResource::Start() {
     if (EventManager* bus = EventManager::Instance()) {
-        bus->AddListener(EEventType::Logic_AddItem, EventHandle::Bind(this, &UIGameResource::CountChanged), gameObject());
+        bus->AddListener(EEventType::Logic_AddItem, EventHandle::Bind(this, &UIGameResource::CountChanged),
+                         gameObject());
         bus->AddListener(EEventType::Logic_ReduceItem, EventHandle::Bind(this, &UIGameResource::CountChanged),
                          gameObject());
     }
@@ -41,7 +42,8 @@ void UIGameResource::Start() {
 bool UIGameResource::CountChanged(IEvent& event) {
     const int* count = std::any_cast<int>(&event.GetParam1());
     if (count == nullptr) {
-        Debugger::LogError("[Korvo] UIGameResource on '{0}': event {1} carries no count", name(), event.GetKey());
+        Debugger::LogError("[Korvo] UIGameResource on '{0}': event {1} carries no count", name(),
+                           event.GetKey());
         return true;
     }
     SetCount(*count);

@@ -9,7 +9,9 @@ void UIGameShop::Reflect(engine::Reflector& r) {
     r.Field("m_closeBtn", m_closeBtn);
 }
 
-void UIGameShop::RegisterEvents() { Listen(EEventType::System_Shop, kShow); }
+void UIGameShop::RegisterEvents() {
+    Listen(EEventType::System_Shop, kShow);
+}
 
 void UIGameShop::ConnectButtons() {
     engine::Ref<UIGameShop> self(this);

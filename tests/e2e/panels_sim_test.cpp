@@ -10,11 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -55,7 +54,8 @@ class PanelsSimTest : public ::testing::Test {
 protected:
     PanelsSimTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("laundry_panels_e2e_" + std::to_string(::getpid()) + "_" + info->name());
+        dir = fs::temp_directory_path() /
+              ("laundry_panels_e2e_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         data = dir / "data";
@@ -130,7 +130,8 @@ TEST_F(PanelsSimTest, StartButtonStartsPlayAndReportsTheStartOfLevelOne) {
 }
 
 TEST_F(PanelsSimTest, WinThenNextLoadsTheSecondLevelAndSavesIt) {
-    ASSERT_EQ(Sim({"--seconds", "10", "--click", "startBtn", "--click", "winBtn@4", "--click", "nextBtn@6"}), 0)
+    ASSERT_EQ(Sim({"--seconds", "10", "--click", "startBtn", "--click", "winBtn@4", "--click", "nextBtn@6"}),
+              0)
         << err;
     for (const auto& click : report["clicks"]) EXPECT_EQ(click["clicked"], true) << click["name"];
     EXPECT_EQ(report["currentLevelID"], 3010102);
@@ -147,7 +148,8 @@ TEST_F(PanelsSimTest, WinThenNextLoadsTheSecondLevelAndSavesIt) {
         EXPECT_EQ(record["levels"]["currentLevelID"], 3010102);
         for (const auto& level : record["levels"]["levels"])
             if (level["levelID"] == 3010101)
-                EXPECT_TRUE(level["levelState"] == 2 || level["levelState"] == "Passed") << "the first level is passed";
+                EXPECT_TRUE(level["levelState"] == 2 || level["levelState"] == "Passed")
+                    << "the first level is passed";
     }
     bool finished = false;
     for (const nlohmann::json& p : ServiceCalls("GameAnalytics", "AddProgressionEvent"))
@@ -156,19 +158,22 @@ TEST_F(PanelsSimTest, WinThenNextLoadsTheSecondLevelAndSavesIt) {
 }
 
 TEST_F(PanelsSimTest, LoseThenRestartReloadsTheFirstLevel) {
-    ASSERT_EQ(Sim({"--seconds", "8", "--click", "startBtn", "--click", "loseBtn@2", "--click", "restartBtn@3"}), 0)
+    ASSERT_EQ(
+        Sim({"--seconds", "8", "--click", "startBtn", "--click", "loseBtn@2", "--click", "restartBtn@3"}), 0)
         << err;
     EXPECT_EQ(report["currentLevelID"], 3010101);
     EXPECT_EQ(report["activeScene"], "Level_3010101");
     EXPECT_EQ(report["gameState"], "GamePrepare");
     const std::vector<std::string> log = LogTexts(data / "Debug.log");
-    EXPECT_EQ(CountOf(log, "[Korvo] GameController.GamePrepare()  游戏准备"), 2) << "start-up and the restart";
+    EXPECT_EQ(CountOf(log, "[Korvo] GameController.GamePrepare()  游戏准备"), 2)
+        << "start-up and the restart";
     EXPECT_EQ(CountOf(log, "[Korvo] 关卡失败!! level idx = 1"), 1);
 }
 
 TEST_F(PanelsSimTest, TheOpenShopCoversTheStartButtonUntilItIsClosed) {
     // Closed: start can be pressed after it.
-    ASSERT_EQ(Sim({"--seconds", "5", "--click", "shopBtn", "--click", "closeBtn@1", "--click", "startBtn@2"}), 0)
+    ASSERT_EQ(Sim({"--seconds", "5", "--click", "shopBtn", "--click", "closeBtn@1", "--click", "startBtn@2"}),
+              0)
         << err;
     EXPECT_EQ(report["gameState"], "GamePlaying");
     EXPECT_EQ(CountOf(LogTexts(data / "Debug.log"), "[Korvo] 打开商城界面"), 1);

@@ -18,8 +18,12 @@ public:
     bool registerOnStart = true;
 
 protected:
-    void OnShowed(IEvent* e) override { calls.push_back(e ? "showed " + std::to_string(e->GetKey()) : "showed"); }
-    void OnHided(IEvent* e) override { calls.push_back(e ? "hided " + std::to_string(e->GetKey()) : "hided"); }
+    void OnShowed(IEvent* e) override {
+        calls.push_back(e ? "showed " + std::to_string(e->GetKey()) : "showed");
+    }
+    void OnHided(IEvent* e) override {
+        calls.push_back(e ? "hided " + std::to_string(e->GetKey()) : "hided");
+    }
     void RegisterEvents() override {
         if (!registerOnStart) return;
         Listen(EEventType::Game_Win, kShow);

@@ -54,7 +54,8 @@ protected:
 }  // namespace
 
 TEST_F(PanelDrawTest, EveryStateDrawsItsPanelAndPlayLeavesTheMiddleToTheLevel) {
-    if (!render_test::HasDisplay()) GTEST_SKIP() << "no DISPLAY: run the drawing tests under scripts/with_display.sh";
+    if (!render_test::HasDisplay())
+        GTEST_SKIP() << "no DISPLAY: run the drawing tests under scripts/with_display.sh";
     std::string error;
     WindowSettings ws;
     ws.vsync = false;

@@ -214,7 +214,8 @@ TEST_F(GameUiTest, LayoutFitsPortraitPhonesAndLeavesTheMiddleFreeDuringPlay) {
                     ADD_FAILURE() << hit.object->name() << " at " << p.x << ", " << p.y;
                 }
             }
-        EXPECT_EQ(over, 0) << "the playing panel keeps clear of the play area at " << s.width << "x" << s.height;
+        EXPECT_EQ(over, 0) << "the playing panel keeps clear of the play area at " << s.width << "x"
+                           << s.height;
         Game().ChangeState(EGameState::GamePrepare);
     }
 }
@@ -224,7 +225,8 @@ TEST_F(GameUiTest, CoinCounterSitsAtTheTopAboveEveryPanel) {
     GameObject* display = GameObject::Find("UIRoot/CoinDisplay");
     ASSERT_NE(display, nullptr);
     Transform* root = display->transform()->parent();
-    EXPECT_EQ(display->transform()->GetSiblingIndex(), root->childCount() - 1) << "drawn after (over) the panels";
+    EXPECT_EQ(display->transform()->GetSiblingIndex(), root->childCount() - 1)
+        << "drawn after (over) the panels";
     for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         Screen::SetSize(w, h);
         Rect r = display->GetComponent<RectTransform>()->screenRect();

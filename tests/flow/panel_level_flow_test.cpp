@@ -20,7 +20,8 @@ protected:
         ASSERT_TRUE(SceneManager::LoadScene("StartGame").isLoaded());
         Step();
         ASSERT_TRUE(StepUntilChangeEnds());
-        ASSERT_TRUE(StepUntil([] { return GameController::Instance()->GameState() == EGameState::GamePrepare; }));
+        ASSERT_TRUE(
+            StepUntil([] { return GameController::Instance()->GameState() == EGameState::GamePrepare; }));
         Step();
     }
     static bool Loaded(const std::string& scene) { return SceneManager::GetSceneByName(scene).isLoaded(); }
@@ -82,5 +83,6 @@ TEST_F(PanelLevelFlowTest, CoinsAddedInOneLevelShowInTheNextLevelsCounter) {
     Tap("nextBtn");
     ASSERT_TRUE(StepUntilChangeEnds());
     Step();
-    EXPECT_EQ(GameObject::Find("UIRoot/CoinDisplay/Count")->GetComponent<Text>()->text, std::to_string(coins));
+    EXPECT_EQ(GameObject::Find("UIRoot/CoinDisplay/Count")->GetComponent<Text>()->text,
+              std::to_string(coins));
 }
