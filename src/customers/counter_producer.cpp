@@ -12,6 +12,9 @@
 
 ENGINE_REGISTER_COMPONENT(CounterProducer);
 
+Counter* CounterProducer::GetCounter() const { return counter_.get(); }
+void CounterProducer::SetCounter(Counter* c) { counter_ = c; }
+
 void CounterProducer::Start() {
     Producer::Start();  // DataCheck, then our InitProperties
     GameManager* gm = GameManager::Instance();

@@ -22,8 +22,8 @@ class CounterProducer : public Producer {
 
     int PredictOutputCount() const { return predictOutputCount; }
     void SetPredictOutputCount(int v) { predictOutputCount = v; }
-    Counter* GetCounter() const { return counter_.get(); }
-    void SetCounter(Counter* c) { counter_ = c; }
+    Counter* GetCounter() const;
+    void SetCounter(Counter* c);
 
     // A customer hands one dirty item over (before its flight starts).
     void AddOutPut(engine::GameObject* item);

@@ -55,7 +55,7 @@ bool ParseClick(const std::string& text, SimClick& out) {
 
 const char* SimOptions::Usage() {
     return "usage: laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]\n"
-           "                   [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE]\n"
+           "                   [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE] [--autopilot]\n"
            "  --data-dir DIR   save slots, Debug.log and Analytics.log go here\n"
            "                   (default $XDG_DATA_HOME/laundry-sim, else ~/.local/share/laundry-sim)\n"
            "  --seconds S      simulated seconds to run (default 10)\n"
@@ -67,7 +67,8 @@ const char* SimOptions::Usage() {
            "                   once it is visible (not before simulated second S); clicks go in order\n"
            "  --input FILE     pointer script (JSON lines: t, type down/move/up/cancel, x, y)\n"
            "  --screen WxH     screen size in pixels (default 1080x1920); script positions use it too\n"
-           "  --report FILE    write the JSON report there (default stdout)\n";
+           "  --report FILE    write the JSON report there (default stdout)\n"
+           "  --autopilot      once the clicks are done, play the shop through the pointer\n";
 }
 
 bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -76,6 +77,10 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         const std::string& opt = args[i];
         if (opt == "--help" || opt == "-h") {
             out.help = true;
+            continue;
+        }
+        if (opt == "--autopilot") {
+            out.autopilot = true;
             continue;
         }
         static const char* const kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",  "--scene",

@@ -2,6 +2,7 @@
 //
 //   laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]
 //               [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE]
+//               [--autopilot]
 //
 // Parse refuses unknown options, missing values and values out of range with
 // one line saying which; the caller prints the usage and exits with 2.
@@ -32,6 +33,7 @@ struct SimOptions {
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::string reportFile;  // "" : stdout
+    bool autopilot = false;  // the autopilot plays once the clicks are done (sim/autopilot.h)
     bool help = false;
 
     // false with `error` set on a bad command line.

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/host/headless_host.h"
 #include "platform/input/input_script.h"
+#include "sim/autopilot.h"
 #include "sim/sim_clicker.h"
 #include "sim/sim_report.h"
 
@@ -130,9 +131,11 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     }
 
     SimClicker clicker(options.clicks);
+    Autopilot autopilot;
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
         clicker.BeforeStep(host);
+        if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
     }
 
