@@ -6,6 +6,18 @@
 #include "platform/application.h"
 #include "platform/log.h"
 
+namespace {
+thread_local nlohmann::ordered_json t_report;  // null: no report in progress
+}  // namespace
+
+AnalyticsLog::ReportScope::ReportScope(std::string name, nlohmann::ordered_json args) : m_saved(t_report) {
+    t_report = nlohmann::ordered_json::object();
+    t_report["name"] = std::move(name);
+    t_report["args"] = std::move(args);
+}
+
+AnalyticsLog::ReportScope::~ReportScope() { t_report = std::move(m_saved); }
+
 std::string AnalyticsLog::FilePath() {
     return (std::filesystem::path(engine::Application::persistentDataPath()) / kFileName).string();
 }
@@ -15,6 +27,7 @@ void AnalyticsLog::Append(std::string_view service, std::string_view call, nlohm
     line["service"] = service;
     line["call"] = call;
     line["args"] = std::move(args);
+    if (!t_report.is_null()) line["report"] = t_report;
     // Replacement of bad UTF-8 keeps a damaged text from throwing out of a report.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::string path = FilePath();

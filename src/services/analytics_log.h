@@ -19,6 +19,19 @@ class AnalyticsLog : public Singleton<AnalyticsLog> {
 public:
     static constexpr const char* kFileName = "Analytics.log";
 
+    // While one is alive on a thread, the lines that thread appends also name
+    // the game's report that caused them: "report": {"name": "LevelStart", "args": {"level": 1}}.
+    class ReportScope {
+    public:
+        ReportScope(std::string name, nlohmann::ordered_json args = nlohmann::ordered_json::object());
+        ~ReportScope();
+        ReportScope(const ReportScope&) = delete;
+        ReportScope& operator=(const ReportScope&) = delete;
+
+    private:
+        nlohmann::ordered_json m_saved;
+    };
+
     void Append(std::string_view service, std::string_view call, nlohmann::ordered_json args = nlohmann::ordered_json::object());
     // The lines recorded by this process, oldest first.
     std::vector<std::string> Lines() const;

@@ -1,5 +1,7 @@
 #include "services/analytics_sdk_manager.h"
 
+#include "services/analytics_log.h"
+
 #include "foundation/debugger.h"
 #include "services/adjust_sdk.h"
 #include "services/analytics_clients.h"
@@ -69,12 +71,14 @@ void AnalyticsSDKManager::SetAccount(const std::string& accountID, const std::st
 
 void AnalyticsSDKManager::GameStart() {
     Debugger::LogDebug("[Korvo] 游戏开始!!");
+    AnalyticsLog::ReportScope report("GameStart");
     ForEachSDK([](AnalyticsSDKBase& s) { s.OnGameStart(); });
 }
 
 void AnalyticsSDKManager::LevelStart(int idx) {
     Debugger::LogDebug("[Korvo] 进入关卡!! level idx = {0}", idx);
     if (!LevelReported("LevelStart", idx)) return;
+    AnalyticsLog::ReportScope report("LevelStart", {{"level", idx}});
     const std::string text = std::to_string(idx);
     ForEachSDK([&](AnalyticsSDKBase& s) { s.OnLevelStart(text); });
 }
@@ -82,6 +86,7 @@ void AnalyticsSDKManager::LevelStart(int idx) {
 void AnalyticsSDKManager::LevelComplete(int idx, int score) {
     Debugger::LogDebug("[Korvo] 关卡胜利!! level idx = {0} score = {1}", idx, score);
     if (!LevelReported("LevelComplete", idx)) return;
+    AnalyticsLog::ReportScope report("LevelComplete", {{"level", idx}, {"score", score}});
     const std::string text = std::to_string(idx);
     ForEachSDK([&](AnalyticsSDKBase& s) { s.OnLevelCompleted(text, score); });
 }
@@ -89,12 +94,14 @@ void AnalyticsSDKManager::LevelComplete(int idx, int score) {
 void AnalyticsSDKManager::LevelFail(int idx) {
     Debugger::LogDebug("[Korvo] 关卡失败!! level idx = {0}", idx);
     if (!LevelReported("LevelFail", idx)) return;
+    AnalyticsLog::ReportScope report("LevelFail", {{"level", idx}});
     const std::string text = std::to_string(idx);
     ForEachSDK([&](AnalyticsSDKBase& s) { s.OnLevelFailed(text); });
 }
 
 void AnalyticsSDKManager::ShopOpen() {
     Debugger::LogDebug("[Korvo] 打开商城界面");
+    AnalyticsLog::ReportScope report("ShopOpen");
     ForEachSDK([](AnalyticsSDKBase& s) { s.OnShopOpened(); });
 }
 

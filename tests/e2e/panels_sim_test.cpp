@@ -119,6 +119,12 @@ TEST_F(PanelsSimTest, StartButtonStartsPlayAndReportsTheStartOfLevelOne) {
         levelStarts += p["args"]["status"] == "Start" && p["args"]["progression"] == "event_start_level1";
     }
     EXPECT_EQ(levelStarts, 1);
+    // Each service call names the game's report behind it.
+    for (const nlohmann::json& p : progression) {
+        if (p["args"]["progression"] != "event_start_level1") continue;
+        EXPECT_EQ(p["report"]["name"], "LevelStart");
+        EXPECT_EQ(p["report"]["args"]["level"], 1);
+    }
     std::vector<nlohmann::json> missions = ServiceCalls("TalkingData", "MissionBegin");
     ASSERT_EQ(missions.size(), 1u);
     EXPECT_EQ(missions[0]["args"]["missionId"], "1");
