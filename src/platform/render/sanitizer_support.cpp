@@ -1,6 +1,15 @@
 #include "platform/render/sanitizer_support.h"
 
+// GCC names an address-sanitized build by macro, clang by feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define LAUNDRY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAUNDRY_ASAN 1
+#endif
+#endif
+
+#if defined(LAUNDRY_ASAN)
 #include <dlfcn.h>
 #include <link.h>
 
@@ -19,7 +28,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace engine {
 
 void KeepGlDriverLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LAUNDRY_ASAN)
     static bool done = false;
     if (done) return;
     done = true;
