@@ -8,11 +8,4 @@ preset="${LAUNDRY_TEST_PRESET:-asan}"
 scripts/build.sh "$preset"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# The GL driver and D-Bus keep allocations the leak checker cannot attribute
-# (the driver is unloaded before the check), so tests that open a window run
-# without leak detection; everything else is checked in full.
-status=0
-scripts/with_display.sh ctest --preset "$preset" -j "$(nproc)" -E '^Render' "$@" || status=$?
-ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
-  scripts/with_display.sh ctest --preset "$preset" -j 4 -R '^Render' "$@" || status=$?
-exit $status
+exec scripts/with_display.sh ctest --preset "$preset" -j "$(nproc)" "$@"
