@@ -1,5 +1,7 @@
 #include "foundation/transform_helper.h"
 
+#include "platform/ui/canvas.h"
+
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -59,6 +61,13 @@ void TransformHelper::MoveToLayer(Transform* node, int layer) {
         t->gameObject()->setLayer(layer);
         for (Transform* child : t->children()) stack.push_back(child);
     }
+}
+
+engine::Camera* TransformHelper::FindUICamera(const engine::Transform* node) {
+    for (const engine::Transform* t = node; t; t = t->parent())
+        if (auto* canvas = t->gameObject()->GetComponent<engine::Canvas>())
+            if (engine::Camera* cam = canvas->worldCamera.get()) return cam;
+    return nullptr;
 }
 
 Vector3 TransformHelper::WorldToUIPoint(const engine::Camera* worldCamera, const engine::Camera* uiCamera,

@@ -30,6 +30,10 @@ public:
     // The same, walking the tree with an explicit stack.
     static void MoveToLayer(engine::Transform* node, int layer);
 
+    // Walking from the node up to the root, the camera of the first canvas
+    // that has one; nullptr if none.
+    static engine::Camera* FindUICamera(const engine::Transform* node);
+
     // The world position seen by `worldCamera`, moved on screen by `screenOffset`
     // (pixels), as a world position of `uiCamera` at depth 0; zero if either
     // camera is missing.

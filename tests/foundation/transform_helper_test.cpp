@@ -1,5 +1,7 @@
 #include "foundation/transform_helper.h"
 
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -112,3 +114,16 @@ TEST(TransformHelperMaths, GetCastPosition) {
 }
 
 }  // namespace
+
+TEST_F(TransformHelperTest, FindUICameraTakesTheFirstCanvasUpTheTreeThatHasOne) {
+    EXPECT_EQ(TransformHelper::FindUICamera(c), nullptr) << "no canvas at all";
+    auto* cam = GameObject::Create("UICamera")->AddComponent<Camera>();
+    root->gameObject()->AddComponent<Canvas>()->worldCamera = cam;
+    b->gameObject()->AddComponent<Canvas>();  // nearer, but without a camera
+    EXPECT_EQ(TransformHelper::FindUICamera(c), cam);
+    auto* nearCam = GameObject::Create("NearCamera")->AddComponent<Camera>();
+    b->gameObject()->GetComponent<Canvas>()->worldCamera = nearCam;
+    EXPECT_EQ(TransformHelper::FindUICamera(c), nearCam);
+    EXPECT_EQ(TransformHelper::FindUICamera(t1), cam);
+    EXPECT_EQ(TransformHelper::FindUICamera(nullptr), nullptr);
+}

@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/render/camera.h"
+
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -46,6 +48,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("referenceResolution", referenceResolution);
     r.Field("matchWidthOrHeight", matchWidthOrHeight);
     r.Field("sortingOrder", sortingOrder);
+    r.Field("worldCamera", worldCamera);
 }
 
 }  // namespace engine

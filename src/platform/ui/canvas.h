@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class Camera;
+
 enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
 
 class Canvas final : public Component {
@@ -34,6 +36,8 @@ public:
     Vector2 referenceResolution{kReferenceWidth, kReferenceHeight};
     float matchWidthOrHeight = 0.0f;
     int sortingOrder = 0;
+    // The camera that shows a world-space canvas (and its UI); may be empty.
+    Ref<Camera> worldCamera;
 
     // Screen pixels per canvas unit on a screen of that size.
     float ScaleFactorFor(float screenWidth, float screenHeight) const;
