@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/game_object.h"
@@ -23,6 +24,13 @@ constexpr int kMaxBodySubsteps = 8;
 constexpr int kMaxControllerSubsteps = 64;
 constexpr int kPushIterations = 4;
 constexpr float kMinDepth = 1e-6f;
+// Fat boxes: grown this much past the bounds (plus the contact skin), and stretched this many times
+// the motion that broke the last one, so a spinning bundle never re-files and a walker every few steps.
+constexpr float kFatMargin = 0.1f;
+constexpr float kFatStretch = 2.0f;
+// Turning in place: the largest tilt of the turn's axis off the vertical (sine of half its angle, as
+// the turn quaternion's horizontal part measures it) that still counts as a turn about the vertical.
+constexpr float kTurnTilt = 1e-3f;
 
 Shape Inflated(const Shape& s, float by) {
     Shape o = s;
@@ -146,6 +154,7 @@ void PhysicsWorld::Add(Collider* c) {
     } else {
         index = static_cast<int>(entries_.size());
         entries_.emplace_back();
+        edges_.emplace_back();
         movedFlags_.push_back(0);
     }
     Entry& e = entries_[index];
@@ -157,12 +166,15 @@ void PhysicsWorld::Add(Collider* c) {
     e.object = c->gameObject();
     e.controller = dynamic_cast<CharacterController*>(c) != nullptr;
     Snapshot(e);
-    e.shape = c->worldShape();
-    e.bounds = ShapeBounds(e.shape);
+    SetShape(e);
     e.trigger = c->isTrigger();
     e.proxy = grid_.Add(e.bounds);
     if (e.proxy >= static_cast<int>(proxyEntry_.size())) proxyEntry_.resize(e.proxy + 1, -1);
     proxyEntry_[e.proxy] = index;
+    e.fatProxy = fatGrid_.Add(e.bounds);
+    if (e.fatProxy >= static_cast<int>(fatEntry_.size())) fatEntry_.resize(e.fatProxy + 1, -1);
+    fatEntry_[e.fatProxy] = index;
+    Refit(index, Vector3{}, false);
     c->physics_ = this;
     c->entry_ = index;
     ++liveEntries_;
@@ -183,8 +195,11 @@ void PhysicsWorld::Remove(Collider* c) {
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), touches), pairs_.end());
 
     Entry& e = entries_[index];
+    ClearEdges(index);
     grid_.Remove(e.proxy);
     proxyEntry_[e.proxy] = -1;
+    fatGrid_.Remove(e.fatProxy);
+    fatEntry_[e.fatProxy] = -1;
     if (e.body >= 0) {
         auto& list = bodies_[e.body].entries;
         list.erase(std::remove(list.begin(), list.end(), index), list.end());
@@ -266,7 +281,7 @@ void PhysicsWorld::MarkMoved(int index) {
 bool PhysicsWorld::Changed(const Entry& e) const {
     float key[8];
     e.collider->GeometryKey(key);
-    if (std::memcmp(key, e.key, sizeof key) != 0) return true;
+    if (!SameKey(key, e.key)) return true;
     if (e.deep) return true;
     const Transform* t = e.transform;
     for (int i = 0; i < e.linkCount; ++i, t = t->parent()) {
@@ -275,6 +290,91 @@ bool PhysicsWorld::Changed(const Entry& e) const {
             return true;
     }
     return t != nullptr;  // re-parented under a longer chain
+}
+
+bool PhysicsWorld::SameKey(const float a[8], const float b[8]) {
+    // Bit for bit, as memcmp would, without the call.
+    std::uint64_t x[4], y[4];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+}
+
+int PhysicsWorld::ChangeOf(const Entry& e) const {
+    float key[8];
+    e.collider->GeometryKey(key);
+    if (!SameKey(key, e.key) || e.deep) return 2;
+    const Transform* t = e.transform;
+    int change = 0;
+    for (int i = 0; i < e.linkCount; ++i, t = t->parent()) {
+        const Link& l = e.links[i];
+        if (t != l.t || !(t->localPosition() == l.p) || !(t->localScale() == l.s)) return 2;
+        if (!(t->localRotation() == l.r)) {
+            if (i > 0) return 2;
+            change = 1;
+        }
+    }
+    if (t != nullptr) return 2;  // re-parented under a longer chain
+    return change == 1 && e.linkCount == 1 ? 1 : change == 0 ? 0 : 2;
+}
+
+bool PhysicsWorld::TryTurn(int index) {
+    Entry& e = entries_[index];
+    if (!e.turnable || !e.trigger || e.controller || IsDynamic(e.body)) return false;
+    const Quaternion q = e.transform->localRotation();
+    // The turn since the last exact pose, and how far its axis leans off the vertical.
+    const Quaternion d = q * e.exactRot.inverse();
+    const float tilt = std::sqrt(d.x * d.x + d.z * d.z);
+    if (!(tilt <= kTurnTilt)) return false;
+    if (!e.stale) {
+        if (!e.looseReady) {
+            // Points of the shape lie within `reach` of the pivot; a turn whose axis leans by at most
+            // kTurnTilt moves their height by at most 4 * kTurnTilt * reach. `eps` covers rounding.
+            const Vector3 p = e.pivot;
+            const float big = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), e.reach});
+            const float eps = 1e-5f * (e.reach + big) + 1e-6f;
+            const float slack = 4.0f * (kTurnTilt + 1e-6f) * e.reach + eps;
+            const float r = e.reach + eps;
+            const Vector3 outerMn{p.x - r, std::max(e.yLo - slack, p.y - r), p.z - r};
+            const Vector3 outerMx{p.x + r, std::min(e.yHi + slack, p.y + r), p.z + r};
+            // What every such turn still covers: the ball of `core` around the pivot, and the height
+            // range less the slack.
+            const float c = e.core - eps;
+            if (!(c > 0.0f)) return false;
+            Vector3 innerMn{p.x - c, p.y - c, p.z - c}, innerMx{p.x + c, p.y + c, p.z + c};
+            if (e.yLo + slack <= e.yHi - slack) {
+                innerMn.y = std::min(innerMn.y, e.yLo + slack);
+                innerMx.y = std::max(innerMx.y, e.yHi - slack);
+            }
+            // Bounds between the two are filed in the same cells as now: nothing to re-file.
+            if (!grid_.CellsAre(e.proxy, outerMn, outerMx) || !grid_.CellsAre(e.proxy, innerMn, innerMx)) {
+                e.turnable = false;  // until the next exact pose
+                return false;
+            }
+            e.looseMn = outerMn;
+            e.looseMx = outerMx;
+            e.looseReady = true;
+        }
+        e.bounds.SetMinMax(e.looseMn, e.looseMx);
+        e.mn = e.bounds.min();
+        e.mx = e.bounds.max();
+        grid_.SetBoundsInPlace(e.proxy, e.bounds);
+        e.stale = true;
+        const float skin = contactSkin > 0.0f ? contactSkin : 0.0f;
+        if (!FatHolds(e, skin)) Refit(index, Vector3{}, true);
+        e.fatSkin = skin;
+    }
+    e.links[0].r = q;
+    MarkMoved(index);
+    WakeBodyOf(e);
+    return true;
+}
+
+void PhysicsWorld::MakeExact(int index) {
+    Entry& e = entries_[index];
+    if (!e.stale) return;
+    SetShape(e);  // from the recorded pose
+    grid_.SetBoundsInPlace(e.proxy, e.bounds);
 }
 
 void PhysicsWorld::Snapshot(Entry& e) {
@@ -288,33 +388,184 @@ void PhysicsWorld::Snapshot(Entry& e) {
 
 void PhysicsWorld::Refresh(int index) {
     Entry& e = entries_[index];
-    // A different chain of parents may mean a different body or controller.
-    bool reparented = e.deep;  // beyond the recorded links a change of parents cannot be told
-    {
-        const Transform* t = e.collider->transform();
-        for (int i = 0; i < e.linkCount && t; ++i, t = t->parent())
-            if (e.links[i].t != t) reparented = true;
-        if (!e.deep && e.linkCount < kMaxLinks) {
-            int n = 0;
-            for (const Transform* u = e.collider->transform(); u; u = u->parent()) ++n;
-            if (n != e.linkCount) reparented = true;
-        }
+    // A different chain of parents may mean a different body or controller; beyond the recorded
+    // links a change of parents cannot be told. The chain is compared and recorded in one walk.
+    const bool wasDeep = e.deep;
+    const int oldCount = e.linkCount;
+    bool reparented = wasDeep;
+    const Transform* t = e.transform;
+    int n = 0;
+    for (; t && n < kMaxLinks; t = t->parent(), ++n) {
+        if (n < oldCount && e.links[n].t != t) reparented = true;
+        e.links[n] = Link{t, t->localPosition(), t->localRotation(), t->localScale()};
     }
-    Snapshot(e);
-    e.shape = e.collider->worldShape();
-    e.bounds = ShapeBounds(e.shape);
+    if (!wasDeep && oldCount < kMaxLinks && (t != nullptr || n != oldCount)) reparented = true;
+    e.linkCount = n;
+    e.deep = t != nullptr;
+    e.collider->GeometryKey(e.key);
+
+    const Vector3 before = e.bounds.center;
+    SetShape(e);
     e.trigger = e.collider->isTrigger();
     grid_.Move(e.proxy, e.bounds);
+    const float skin = contactSkin > 0.0f ? contactSkin : 0.0f;
+    if (!FatHolds(e, skin)) {
+        const Vector3 motion = e.bounds.center - before;
+        Refit(index, motion, motion == Vector3{});
+    }
+    e.fatSkin = skin;
     MarkMoved(index);
     if (reparented) Rebind(index);
     // Moved from outside while asleep: fall again.
     WakeBodyOf(e);
 }
 
+void PhysicsWorld::SetShape(Entry& e) {
+    if (e.linkCount == 1 && !e.deep) {
+        // A root object: its world pose is its local one, as recorded just now.
+        const Link& l = e.links[0];
+        e.shape = e.collider->WorldShapeFor(l.p, l.r, l.s);
+    } else {
+        e.shape = e.collider->worldShape();
+    }
+    e.bounds = ShapeBounds(e.shape);
+    e.mn = e.bounds.min();
+    e.mx = e.bounds.max();
+    e.stale = false;
+    e.looseReady = false;
+    e.turnable = false;
+    if (e.linkCount == 1 && !e.deep) {
+        // What a later turn in place needs to know of this pose.
+        const Link& l = e.links[0];
+        Vector3 c{};
+        float radius = 0.0f, thin = 0.0f;
+        switch (e.shape.kind) {
+            case ShapeKind::Box: {
+                const Vector3 h = e.shape.box.halfExtents;
+                c = e.shape.box.center;
+                radius = h.magnitude();
+                thin = std::min({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)});
+                break;
+            }
+            case ShapeKind::Sphere:
+                c = e.shape.sphere.center;
+                radius = thin = std::fabs(e.shape.sphere.radius);
+                break;
+            case ShapeKind::Capsule:
+                c = (e.shape.capsule.p0 + e.shape.capsule.p1) * 0.5f;
+                thin = std::fabs(e.shape.capsule.radius);
+                radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
+                break;
+        }
+        const float off = (c - l.p).magnitude();
+        e.pivot = l.p;
+        e.exactRot = l.r;
+        e.reach = off + radius;
+        e.core = thin - off;
+        e.yLo = e.mn.y;
+        e.yHi = e.mx.y;
+        e.turnable = std::isfinite(e.reach) && std::isfinite(e.core) && e.core > 0.0f;
+    }
+}
+
+// ---------------------------------------------------------------- candidates
+
+bool PhysicsWorld::FatHolds(const Entry& e, float skin) const {
+    const Bounds need = Expanded(e.bounds, skin);
+    const Vector3 mn = need.min(), mx = need.max();
+    return mn.x >= e.fatMn.x && mn.y >= e.fatMn.y && mn.z >= e.fatMn.z && mx.x <= e.fatMx.x && mx.y <= e.fatMx.y &&
+           mx.z <= e.fatMx.z;
+}
+
+void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
+    Entry& e = entries_[index];
+    const float skin = contactSkin > 0.0f ? contactSkin : 0.0f;
+    // Margins: none for colliders without a body or controller (they rarely move); for the others up to
+    // kFatMargin, less across thin sides, so a bundle lying on the floor keeps clear of the floor.
+    Vector3 margin{};
+    if (e.actor)
+        for (int a = 0; a < 3; ++a) margin[a] = std::min(kFatMargin, 0.5f * e.bounds.extents[a]);
+    const Vector3 oldMn = e.fatMn, oldMx = e.fatMx;
+    Bounds fat;
+    // Far from the origin the rounding of the corners may eat a small margin: grow it until the bounds
+    // with their skin fit (the candidate lists rely on that). NaN bounds never fit, nor touch anything.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const float extra = attempt == 0 ? 0.0f : kFatMargin * static_cast<float>(1 << (2 * attempt - 2));
+        Vector3 lo, hi;
+        for (int a = 0; a < 3; ++a) {
+            const float grow = e.bounds.extents[a] + (skin + margin[a] + extra);
+            lo[a] = e.bounds.center[a] - grow;
+            hi[a] = e.bounds.center[a] + grow;
+            const float d = motion[a] * kFatStretch;
+            if (!std::isfinite(d)) continue;
+            if (d > 0.0f) hi[a] += d;
+            else lo[a] += d;
+        }
+        if (keep) {
+            // Turning in place: the box grows to cover the whole turn instead of following it.
+            lo = Vector3::Min(lo, oldMn);
+            hi = Vector3::Max(hi, oldMx);
+        }
+        fat.SetMinMax(lo, hi);
+        e.fatMn = fat.min();
+        e.fatMx = fat.max();
+        if (FatHolds(e, skin)) break;
+    }
+    e.fatSkin = skin;
+    fatGrid_.Move(e.fatProxy, fat);
+    ClearEdges(index);
+    refitScratch_.clear();
+    fatGrid_.Query(fat, refitScratch_);
+    for (int proxy : refitScratch_) {
+        const int j = fatEntry_[proxy];
+        if (j != index && j >= 0) AddEdge(index, j);
+    }
+}
+
+void PhysicsWorld::AddEdge(int a, int b) {
+    edges_[a].push_back(Edge{b, static_cast<int>(edges_[b].size())});
+    edges_[b].push_back(Edge{a, static_cast<int>(edges_[a].size()) - 1});
+}
+
+void PhysicsWorld::DropEdge(int a, int k) {
+    std::vector<Edge>& list = edges_[a];
+    const int last = static_cast<int>(list.size()) - 1;
+    if (k != last) {
+        list[k] = list[last];
+        edges_[list[k].other][list[k].back].back = k;
+    }
+    list.pop_back();
+}
+
+void PhysicsWorld::ClearEdges(int index) {
+    std::vector<Edge>& list = edges_[index];
+    while (!list.empty()) {
+        const Edge e = list.back();
+        DropEdge(e.other, e.back);
+        list.pop_back();
+    }
+}
+
 void PhysicsWorld::SyncTransforms() {
-    for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
+    // Every collider's transform and settings are read each step, and those objects lie all over the
+    // heap: ask for them a few entries ahead so the reads do not wait on memory one by one.
+    constexpr int kAhead = 6;
+    const int n = static_cast<int>(entries_.size());
+    for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& f = entries_[i + kAhead];
+            if (f.collider) {
+                __builtin_prefetch(f.collider);
+                __builtin_prefetch(reinterpret_cast<const char*>(f.collider) + 64);
+                __builtin_prefetch(f.transform);
+                __builtin_prefetch(reinterpret_cast<const char*>(f.transform) + 64);
+            }
+        }
         Entry& e = entries_[i];
-        if (e.collider && Changed(e)) Refresh(i);
+        if (!e.collider) continue;
+        const int change = ChangeOf(e);
+        if (change == 0 || (change == 1 && TryTurn(i))) continue;
+        Refresh(i);
     }
 }
 
@@ -458,9 +709,17 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
         for (int iter = 0; iter < kPushIterations; ++iter) {
             bool pushed = false;
             candidates_.clear();
-            grid_.Query(Expanded(ShapeBounds(shape), contactSkin), candidates_);
+            const Bounds area = Expanded(ShapeBounds(shape), contactSkin);
+            const Vector3 amn = area.min(), amx = area.max();
+            grid_.Query(area, candidates_);
             for (int proxy : candidates_) {
                 int oi = proxyEntry_[proxy];
+                if (entries_[oi].stale) {
+                    // Its grid box holds every turn: settle the shape, then test as a tight grid would.
+                    if (Changed(entries_[oi])) Refresh(oi);
+                    else MakeExact(oi);
+                    if (!Touches(entries_[oi], amn, amx)) continue;
+                }
                 if (oi != index && Changed(entries_[oi])) Refresh(oi);
                 const Entry& o = entries_[oi];
                 if (oi == index || o.trigger || o.object == cc.gameObject()) continue;
@@ -503,8 +762,15 @@ bool PhysicsWorld::PairHolds(const Entry& a, const Entry& b, PairKind kind) cons
 }
 
 void PhysicsWorld::UpdatePairs() {
-    std::sort(moved_.begin(), moved_.end());
-    moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    if (moved_.size() * 8 > entries_.size()) {
+        // Many moved (a floor of spinning bundles): reading the flags in order beats sorting.
+        moved_.clear();
+        for (int i = 0; i < static_cast<int>(movedFlags_.size()); ++i)
+            if (movedFlags_[i]) moved_.push_back(i);
+    } else {
+        std::sort(moved_.begin(), moved_.end());
+        moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+    }
 
     // Pairs of two unmoved colliders keep their answer.
     kept_.clear();
@@ -513,17 +779,31 @@ void PhysicsWorld::UpdatePairs() {
 
     fresh_.clear();
     for (int i : moved_) {
-        Entry& e = entries_[i];
-        if (!e.collider || !e.moved) continue;
-        candidates_.clear();
-        grid_.Query(Expanded(e.bounds, contactSkin), candidates_);
-        for (int proxy : candidates_) {
-            int j = proxyEntry_[proxy];
-            if (j == i || j < 0) continue;
+        if (!entries_[i].collider || !entries_[i].moved) continue;
+        if (contactSkin > entries_[i].fatSkin && !FatHolds(entries_[i], contactSkin))
+            Refit(i, Vector3{}, true);  // the contact skin grew since
+        const Entry& e = entries_[i];
+        Bounds area = Expanded(e.bounds, contactSkin);
+        Vector3 amn = area.min(), amx = area.max();
+        for (const Edge& edge : edges_[i]) {
+            const int j = edge.other;
             const Entry& o = entries_[j];
             if (o.moved && j < i) continue;  // found from j's side
+            if (!Touches(o, amn, amx)) continue;
             PairKind kind = Classify(e, o);
-            if (kind == PairKind::None || !PairHolds(e, o, kind)) continue;
+            if (kind == PairKind::None) continue;
+            if (e.stale || o.stale) {
+                // A box around every turn touched: the exact shapes decide.
+                if (e.stale) {
+                    MakeExact(i);
+                    area = Expanded(e.bounds, contactSkin);
+                    amn = area.min();
+                    amx = area.max();
+                }
+                MakeExact(j);
+                if (!Touches(o, amn, amx)) continue;
+            }
+            if (!PairHolds(e, o, kind)) continue;
             fresh_.push_back(PairKey(i, j, kind == PairKind::Trigger));
             // Something moved against a resting body: let it respond.
             if (kind == PairKind::Collision) {
@@ -643,10 +923,16 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
     SphereShape sphere{center, std::fabs(radius)};
     Shape s = Shape::Of(sphere);
     candidates_.clear();
-    grid_.Query(ShapeBounds(sphere), candidates_);
+    const Bounds area = ShapeBounds(sphere);
+    const Vector3 amn = area.min(), amx = area.max();
+    grid_.Query(area, candidates_);
     std::sort(candidates_.begin(), candidates_.end(), [&](int x, int y) { return proxyEntry_[x] < proxyEntry_[y]; });
     for (int proxy : candidates_) {
         const Entry& e = entries_[proxyEntry_[proxy]];
+        if (e.stale) {
+            MakeExact(proxyEntry_[proxy]);
+            if (!Touches(e, amn, amx)) continue;
+        }
         if (!((static_cast<unsigned>(layerMask) >> e.object->layer()) & 1u)) continue;
         if (Overlaps(s, e.shape)) out.push_back(e.collider);
     }
@@ -659,10 +945,15 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, boo
     bool found = false;
     RaycastHit best;
     best.distance = maxDistance;
-    for (const Entry& e : entries_) {
+    for (int index = 0; index < static_cast<int>(entries_.size()); ++index) {
+        const Entry& e = entries_[index];
         if (!e.collider || (e.trigger && !includeTriggers)) continue;
         if (!((static_cast<unsigned>(layerMask) >> e.object->layer()) & 1u)) continue;
         if (!RayHitsBounds(ray.origin, dir, e.bounds, best.distance)) continue;
+        if (e.stale) {
+            MakeExact(index);
+            if (!RayHitsBounds(ray.origin, dir, e.bounds, best.distance)) continue;
+        }
         RaycastHit h;
         if (engine::Raycast(Ray{ray.origin, dir}, e.shape, best.distance, &h) && (!found || h.distance < best.distance)) {
             best = h;

@@ -4,12 +4,28 @@
 //      shape and grid cell updated (an unchanged collider costs a few compares, no matrix work);
 //   2. dynamic bodies move: gravity, drag, then pushed out of non-trigger colliders with restitution
 //      0 and friction; bodies at rest go to sleep;
-//   3. pairs: only colliders that moved (or were added, or changed) are looked up in the spatial grid;
-//      pairs between two unmoved colliders keep last step's answer. The new sorted pair list is diffed
-//      against the previous one (double-buffered) into trigger enter/exit and collision enter events;
+//   3. pairs: only colliders that moved (or were added, or changed) are tested, against their
+//      candidates; pairs between two unmoved colliders keep last step's answer. The new sorted pair
+//      list is diffed against the previous one (double-buffered) into trigger enter/exit and collision
+//      enter events;
 //   4. events go to every component on each side's object (and on the body's object when the body sits
 //      on a parent), enabled or not, after the step's bookkeeping is done, so callbacks may freely
 //      enable, disable, move, create or destroy colliders.
+//
+// Pair candidates: besides the grid of tight bounds (which the queries and the movement of bodies and
+// controllers walk), a second grid files each collider under a "fat" box, its bounds grown by a
+// margin (and stretched along its last motion), and every collider keeps the list of colliders whose
+// fat boxes touch its own (both sides hold the edge). A collider that moves or spins inside its fat
+// box keeps its list, so pairing costs it only the exact tests against that short list; leaving the
+// fat box re-files it and rebuilds its list from one query. Each candidate is first put to the
+// tight-bounds test a query of the tight grid would apply, so the answers are the same.
+//
+// Turning in place: a trigger on a root object without a dynamic body whose only change is a turn
+// about the vertical (a spinning pick-up) is not re-shaped every step. Its bounds become a box that
+// holds the shape under any such turn (the vertical extent stays within a hair, the rest within the
+// shape's reach from its pivot) and that provably spans the same grid cells, and its exact shape is
+// worked out from the recorded pose only when a test needs it (MakeExact): a candidate whose box
+// touches, a query, a ray. Every answer is the one the exact shape gives.
 //
 // A pair takes part only when at least one side has a rigid body or a character controller (on its
 // object or a parent). Trigger pairs overlap exactly (touching counts); collision pairs (both solid)
@@ -89,12 +105,30 @@ private:
         Handle handle;
         GameObject* object = nullptr;
         int proxy = -1;
+        int fatProxy = -1;
         int body = -1;  // slot in bodies_
         bool actor = false;
         bool trigger = false;
         bool controller = false;
         Shape shape;
         Bounds bounds;
+        Vector3 mn, mx;        // corners of bounds
+        Vector3 fatMn, fatMx;  // corners of the fat box the grid holds
+        float fatSkin = 0.0f;  // the fat box holds the bounds grown by this contact skin
+        // Turning in place (see above). `stale`: shape and bounds wait for MakeExact, the bounds (and
+        // the tight grid's box) hold every turn. The rest describes the last exact pose of a root.
+        bool stale = false;
+        bool turnable = false;  // a root whose shape holds a ball of `core` around its pivot
+        bool looseReady = false;  // looseMn/Mx worked out for this exact pose (and they fit)
+        Quaternion exactRot;
+        Vector3 pivot;
+        float reach = 0.0f, core = 0.0f, yLo = 0.0f, yHi = 0.0f;
+        Vector3 looseMn, looseMx;
+    };
+    // An edge of the candidate lists: `back` is where the reverse edge sits in the other's list.
+    struct Edge {
+        int other = -1;
+        int back = -1;
     };
     struct BodySlot {
         Rigidbody* rb = nullptr;
@@ -114,7 +148,25 @@ private:
     static int PairB(std::uint64_t k) { return static_cast<int>(k & 0xFFFFFFFFu); }
     static bool PairIsTrigger(std::uint64_t k) { return (k >> 63) != 0; }
 
+    static bool Touches(const Entry& o, const Vector3& mn, const Vector3& mx) {
+        return o.mn.x <= mx.x && o.mx.x >= mn.x && o.mn.y <= mx.y && o.mx.y >= mn.y && o.mn.z <= mx.z &&
+               o.mx.z >= mn.z;
+    }
+    // Whether the bounds grown by `skin` lie within the fat box.
+    bool FatHolds(const Entry& e, float skin) const;
+    // New fat box and candidate list; `keep`: the new box also covers the old one.
+    void Refit(int index, const Vector3& motion, bool keep);
+    static bool SameKey(const float a[8], const float b[8]);
+    void AddEdge(int a, int b);
+    void DropEdge(int a, int k);  // one side only: the caller fixes the other
+    void ClearEdges(int index);
+    void SetShape(Entry& e);
+
     bool Changed(const Entry& e) const;
+    // 0: unchanged; 1: only the rotation of a root object changed; 2: anything else.
+    int ChangeOf(const Entry& e) const;
+    bool TryTurn(int index);
+    void MakeExact(int index);
     void Snapshot(Entry& e);
     void Refresh(int index);
     void Rebind(int index);
@@ -136,12 +188,16 @@ private:
     std::vector<BodySlot> bodies_;
     std::vector<int> freeBodies_;
     SpatialGrid grid_{2.0f, 64};
+    SpatialGrid fatGrid_{2.0f, 64};
+    std::vector<int> fatEntry_;  // fat grid proxy id -> entry index
 
     std::vector<int> moved_;
     std::vector<std::uint8_t> movedFlags_;  // dense copy of Entry::moved for the pair filter
     std::vector<std::uint64_t> pairs_;  // sorted; last step's answer
     std::vector<std::uint64_t> kept_, fresh_, next_;
+    std::vector<std::vector<Edge>> edges_;  // entry -> its candidates
     std::vector<int> candidates_;
+    std::vector<int> refitScratch_;  // Refit may run inside a loop over candidates_
     std::vector<Shape> shapeScratch_;
     std::vector<Vector3> normalScratch_;
     std::vector<PendingEvent> events_, dispatching_;

@@ -24,16 +24,29 @@ Shape Shape::Translated(const Vector3& delta) const {
 static Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 Bounds ShapeBounds(const BoxShape& b) {
-    Vector3 h = Abs(b.halfExtents);
-    Vector3 world{};
-    // Extent along each world axis is the sum of the projections of the three box axes.
-    for (int i = 0; i < 3; ++i) {
-        Vector3 axis = b.Axis(i);
-        world += Abs(axis) * h[i];
+    // Extent along each world axis is the sum of the projections of the three box axes. The axes are
+    // `rotation * unit axis` with the terms that multiply a zero left out: the same sums in the same
+    // order, so the same values up to the sign of zeros, which the absolute values drop. This runs for
+    // every moved or spinning box every step.
+    const Quaternion& q = b.rotation;
+    const float ux = q.x, uy = q.y, uz = q.z, w = q.w;
+    const Vector3 h = Abs(b.halfExtents);
+    Vector3 ax, ay, az;
+    {
+        const float ty = uz * 2.0f, tz = -uy * 2.0f;  // t = 2 (u x right)
+        ax = {1.0f + (uy * tz - uz * ty), ty * w - ux * tz, tz * w + ux * ty};
+    }
+    {
+        const float tx = -uz * 2.0f, tz = ux * 2.0f;  // t = 2 (u x up)
+        ay = {tx * w + uy * tz, 1.0f + (uz * tx - ux * tz), tz * w - uy * tx};
+    }
+    {
+        const float tx = uy * 2.0f, ty = -ux * 2.0f;  // t = 2 (u x forward)
+        az = {tx * w - uz * ty, ty * w + uz * tx, 1.0f + (ux * ty - uy * tx)};
     }
     Bounds out;
     out.center = b.center;
-    out.extents = world;
+    out.extents = Abs(ax) * h.x + Abs(ay) * h.y + Abs(az) * h.z;
     return out;
 }
 

@@ -144,17 +144,41 @@ int SpatialGrid::Add(const Bounds& bounds) {
     return id;
 }
 
+bool SpatialGrid::SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const {
+    // floor(s) == c exactly when c <= s < c + 1; the clamped border cells take the slow way.
+    auto same = [&](float lo, float hi, int c0, int c1) {
+        if (c0 <= -kCellLimit || c1 >= kCellLimit) return false;
+        const float s0 = lo * invCell_, s1 = hi * invCell_;
+        const float f0 = static_cast<float>(c0), f1 = static_cast<float>(c1);
+        if (!(s0 >= f0 && s0 < f0 + 1.0f)) return false;
+        return c1 == c0 ? s1 < f0 + 1.0f : (s1 >= f1 && s1 < f1 + 1.0f);
+    };
+    return same(mn.x, mx.x, r.x0, r.x1) && same(mn.y, mx.y, r.y0, r.y1) && same(mn.z, mx.z, r.z0, r.z1);
+}
+
 void SpatialGrid::Move(int id, const Bounds& bounds) {
     if (!Contains(id)) return;
     Proxy& p = proxies_[id];
     Vector3 mn = bounds.min(), mx = bounds.max();
-    CellRange r = RangeOf(mn, mx);
-    bool refile = !(r == p.cells);
+    // Most moves stay within their cells (a spin, a small step): tell that without the floors.
+    bool refile = !SameCells(p.cells, mn, mx) && !(RangeOf(mn, mx) == p.cells);
     if (refile) Unfile(id);
     p.bounds = bounds;
     p.mn = mn;
     p.mx = mx;
     if (refile) File(id);
+}
+
+void SpatialGrid::SetBoundsInPlace(int id, const Bounds& bounds) {
+    if (!Contains(id)) return;
+    Proxy& p = proxies_[id];
+    p.bounds = bounds;
+    p.mn = bounds.min();
+    p.mx = bounds.max();
+}
+
+bool SpatialGrid::CellsAre(int id, const Vector3& mn, const Vector3& mx) const {
+    return Contains(id) && RangeOf(mn, mx) == proxies_[id].cells;
 }
 
 void SpatialGrid::Remove(int id) {

@@ -25,6 +25,10 @@ public:
     int Add(const Bounds& bounds);
     void Move(int id, const Bounds& bounds);
     void Remove(int id);  // unknown or removed ids are ignored
+    // New bounds for a proxy whose cells the caller knows to be the same (see CellsAre): no re-filing.
+    void SetBoundsInPlace(int id, const Bounds& bounds);
+    // Whether bounds with these corners would be filed in exactly the cells `id` is filed in.
+    bool CellsAre(int id, const Vector3& mn, const Vector3& mx) const;
 
     bool Contains(int id) const;
     const Bounds& BoundsOf(int id) const;
@@ -60,6 +64,8 @@ private:
     std::vector<int>& CellAt(std::uint64_t key);  // made on first use
     int CellOf(float v) const;
     CellRange RangeOf(const Vector3& mn, const Vector3& mx) const;
+    // Whether RangeOf(mn, mx) == r, cheaply; false when unsure.
+    bool SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const;
     void File(int id);
     void Unfile(int id);
     static bool Touch(const Proxy& a, const Proxy& b);

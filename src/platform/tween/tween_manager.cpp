@@ -28,6 +28,26 @@ std::vector<RegistryEntry>& Registry() {
     return entries;
 }
 
+// Quaternion::AngleAxis about a unit axis (0 = x, 1 = y, 2 = z) and Quaternion::Euler built on it, with
+// the same operations in the same order, less the sine and cosine of zero: a spin about one axis
+// computes one pair instead of three, to the same bits.
+Quaternion TurnAbout(float degrees, int axis) {
+    const float h = degrees * Mathf::Deg2Rad * 0.5f;
+    const float s = h == 0.0f ? h : std::sin(h);  // sin(+-0) is +-0
+    const float c = h == 0.0f ? 1.0f : std::cos(h);
+    return {(axis == 0 ? 1.0f : 0.0f) * s, (axis == 1 ? 1.0f : 0.0f) * s, (axis == 2 ? 1.0f : 0.0f) * s, c};
+}
+
+Quaternion EulerTurn(float ex, float ey, float ez) { return TurnAbout(ey, 1) * TurnAbout(ex, 0) * TurnAbout(ez, 2); }
+
+// The value of a RotateBy at eased progress e.
+Quaternion TurnedBy(const Record& r, float e, float spaceParam) {
+    const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
+    const Quaternion d = EulerTurn(r.to[0] * e, r.to[1] * e, r.to[2] * e);
+    const bool world = static_cast<AxisSpace>(static_cast<int>(spaceParam)) == AxisSpace::World;
+    return (world ? d * a : a * d).normalized();
+}
+
 // Damped swing for punches: `vibrato` half-swings that die out by t = 1;
 // swings back past the start are scaled by `elasticity`.
 float PunchWave(float t, float vibrato, float elasticity) {
@@ -127,6 +147,7 @@ Tween TweenManager::Create(Shape shape, Sink sink, void* target, uint8_t dims, f
     const bool vectorSink = sink == Sink::Vector3Ptr || sink == Sink::Position || sink == Sink::LocalPosition ||
                             sink == Sink::LocalScale;
     if (vectorSink && shape == Shape::Lerp) r.flags |= td::kPlainMove;
+    if (shape == Shape::RotateBy && (sink == Sink::Rotation || sink == Sink::LocalRotation)) r.flags |= td::kPlainTurn;
     records_.push_back(r);
     td::Info info;
     info.slot = slot;
@@ -288,13 +309,9 @@ void TweenManager::Apply(uint32_t i, float e) {
             out = Value4::Of(Quaternion::SlerpUnclamped(a, b, e));
             break;
         }
-        case Shape::RotateBy: {
-            const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
-            const Quaternion d = Quaternion::Euler(r.to[0] * e, r.to[1] * e, r.to[2] * e);
-            const bool world = static_cast<AxisSpace>(static_cast<int>(info_[i].param[0])) == AxisSpace::World;
-            out = Value4::Of((world ? d * a : a * d).normalized());
+        case Shape::RotateBy:
+            out = Value4::Of(TurnedBy(r, e, info_[i].param[0]));
             break;
-        }
         case Shape::Punch: {
             const float w = PunchWave(e, info_[i].param[0], info_[i].param[1]);
             for (int k = 0; k < 4; ++k) out.v[k] = r.from[k] + r.to[k] * w;
@@ -456,6 +473,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     constexpr uint16_t kSteadyMask = td::kDead | td::kComplete | td::kPlaying | td::kStarted | td::kDelayed;
     constexpr uint16_t kSteady = td::kPlaying | td::kStarted;
     constexpr uint16_t kPlainMask = td::kPlainMove | td::kHasCurve | td::kHasUpdateHook;
+    constexpr uint16_t kTurnMask = td::kPlainTurn | td::kHasCurve | td::kHasUpdateHook;
     for (uint32_t i = 0; i < count; ++i) {
         Record& r = records_[i];
         const uint16_t f = r.flags;
@@ -487,6 +505,24 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                             continue;
                         }
                     }
+                }
+            }
+        } else if ((f & kSteadyMask) == kSteady && (f & kTurnMask) == td::kPlainTurn) {
+            // The other common case: a started turn of a Transform in mid-cycle (spinning pick-ups),
+            // with the guards of Step() and the write of Apply(), the object resolved once.
+            const float elapsed = r.elapsed + ((f & td::kUnscaled) ? unscaled : scaled);
+            if (elapsed < r.duration) {
+                const td::Info& in = info_[i];
+                auto* t = static_cast<Transform*>(Object::Resolve(in.object));
+                const GameObject* go = t ? t->gameObject() : nullptr;
+                if (go && !go->destroyQueued() && (in.link.index == 0 || Living(in.link, false))) {
+                    float position = elapsed / r.duration;
+                    if (f & td::kBackward) position = 1.0f - position;
+                    const Quaternion q = TurnedBy(r, Evaluate(r.ease, position), in.param[0]);
+                    r.elapsed = elapsed;
+                    if (r.sink == Sink::Rotation) t->setRotation(q);
+                    else t->setLocalRotation(q);
+                    continue;
                 }
             }
         }
