@@ -2,91 +2,28 @@
 // the prepare state with a new player, clicks through the pointer path on a
 // scene of our own, and the command line's refusals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
+#include "support/sim_process.h"
+
+using namespace sim_test;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> ReadLines(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct SimRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class LaundrySimTest : public ::testing::Test {
+class LaundrySimTest : public SimTest {
 protected:
-    LaundrySimTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("laundry_e2e_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~LaundrySimTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    SimRun Run(const std::vector<std::string>& args) {
-        std::string cmd = Quote(std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim");
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-        SimRun r;
-        int status = std::system(cmd.c_str());
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(dir / "out.txt");
-        r.err = ReadAll(dir / "err.txt");
-        return r;
-    }
     nlohmann::json Report(const fs::path& file) {
-        nlohmann::json j = nlohmann::json::parse(ReadAll(file), nullptr, false);
+        nlohmann::json j = ReadJson(file);
         EXPECT_FALSE(j.is_discarded()) << "the report is not JSON: " << ReadAll(file);
         return j;
     }
-    fs::path dir, data;
 };
-
-// Debug.log lines without their time stamps.
-std::vector<std::string> LogTexts(const fs::path& file) {
-    std::vector<std::string> out;
-    for (const std::string& line : ReadLines(file)) {
-        size_t stamp = line.find("]: ");
-        out.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return out;
-}
 
 // Whether `expected` appears in `lines` in this order (other lines may lie between).
 ::testing::AssertionResult InOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {

@@ -3,89 +3,35 @@
 // to the next one (saved), restart it, and the open shop covers the prepare
 // panel until it is closed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "support/sim_process.h"
+
+using namespace sim_test;
+using test_support::CountLine;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> ReadLines(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Debug.log lines without their time stamps.
-std::vector<std::string> LogTexts(const fs::path& file) {
-    std::vector<std::string> out;
-    for (const std::string& line : ReadLines(file)) {
-        size_t stamp = line.find("]: ");
-        out.push_back(stamp == std::string::npos ? line : line.substr(stamp + 3));
-    }
-    return out;
-}
-
-class PanelsSimTest : public ::testing::Test {
+class PanelsSimTest : public SimTest {
 protected:
-    PanelsSimTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("laundry_panels_e2e_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~PanelsSimTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // Runs laundry-sim on a fresh data directory; returns its exit code and fills `report`.
     int Sim(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", data.string(), "--report", (dir / "report.json").string()});
-        std::string cmd = Quote(std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim");
-        for (const std::string& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-        const int status = std::system(cmd.c_str());
-        err = ReadAll(dir / "err.txt");
-        report = nlohmann::json::parse(ReadAll(dir / "report.json"), nullptr, false);
+        const SimRun run = Run(args);
+        err = run.err;
+        report = ReadJson(dir / "report.json");
         EXPECT_FALSE(report.is_discarded()) << "no JSON report: " << err;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run.exitCode;
     }
 
     // Recorded service calls of Analytics.log matching service and call.
     std::vector<nlohmann::json> ServiceCalls(const std::string& service, const std::string& call) const {
-        std::vector<nlohmann::json> out;
-        for (const std::string& line : ReadLines(data / "Analytics.log")) {
-            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j["service"] == service && j["call"] == call) out.push_back(j);
-        }
-        return out;
+        return sim_test::ServiceCalls(data / "Analytics.log", service, call);
     }
     // The player record of a save slot (the JSON after the envelope's header line).
     nlohmann::json Slot(const char* name) const {
@@ -94,11 +40,7 @@ protected:
         if (body == std::string::npos) return nlohmann::json();
         return nlohmann::json::parse(text.substr(body), nullptr, false);
     }
-    static int CountOf(const std::vector<std::string>& lines, const std::string& line) {
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-    }
 
-    fs::path dir, data;
     std::string err;
     nlohmann::json report;
 };
@@ -171,9 +113,9 @@ TEST_F(PanelsSimTest, LoseThenRestartReloadsTheFirstLevel) {
     EXPECT_EQ(report["activeScene"], "Level_3010101");
     EXPECT_EQ(report["gameState"], "GamePrepare");
     const std::vector<std::string> log = LogTexts(data / "Debug.log");
-    EXPECT_EQ(CountOf(log, "[Korvo] GameController.GamePrepare()  游戏准备"), 2)
+    EXPECT_EQ(CountLine(log, "[Korvo] GameController.GamePrepare()  游戏准备"), 2)
         << "start-up and the restart";
-    EXPECT_EQ(CountOf(log, "[Korvo] 关卡失败!! level idx = 1"), 1);
+    EXPECT_EQ(CountLine(log, "[Korvo] 关卡失败!! level idx = 1"), 1);
 }
 
 TEST_F(PanelsSimTest, TheOpenShopCoversTheStartButtonUntilItIsClosed) {
@@ -182,7 +124,7 @@ TEST_F(PanelsSimTest, TheOpenShopCoversTheStartButtonUntilItIsClosed) {
               0)
         << err;
     EXPECT_EQ(report["gameState"], "GamePlaying");
-    EXPECT_EQ(CountOf(LogTexts(data / "Debug.log"), "[Korvo] 打开商城界面"), 1);
+    EXPECT_EQ(CountLine(LogTexts(data / "Debug.log"), "[Korvo] 打开商城界面"), 1);
 
     // Left open: the start button is never reachable, so the run reports the missed click.
     fs::remove_all(data);

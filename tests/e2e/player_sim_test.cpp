@@ -1,51 +1,36 @@
 // The whole game, headless: after the start button, a drag held straight up
 // the screen walks the player along +z in the first level.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/sim_process.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using namespace sim_test;
 
-class PlayerSimTest : public ::testing::Test {
+class PlayerSimTest : public SimTest {
 public:
-    PlayerSimTest() {
-        dir_ = fs::temp_directory_path() /
-               ("laundry_player_sim_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PlayerSimTest() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     // Runs laundry-sim with `args` in a fresh data directory; the report, or null on failure.
-    nlohmann::json RunSim(const std::string& name, const std::string& args) {
-        const fs::path data = dir_ / (name + "_data");
-        const fs::path report = dir_ / (name + ".json");
-        const fs::path log = dir_ / (name + ".log");
-        const std::string cmd = "'" + std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim' --data-dir '" + data.string() +
-                                "' --report '" + report.string() + "' " + args + " > '" + log.string() + "' 2>&1";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_EQ(rc, 0) << cmd;
-        std::ifstream in(report);
-        if (!in) return nullptr;
-        return nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json RunSim(const std::string& name, const std::vector<std::string>& args) {
+        std::vector<std::string> full = {"--data-dir", (dir / (name + "_data")).string(), "--report",
+                                         (dir / (name + ".json")).string()};
+        full.insert(full.end(), args.begin(), args.end());
+        const SimRun run = sim_test::RunSim(full, dir / (name + ".out"), dir / (name + ".err"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json report = ReadJson(dir / (name + ".json"));
+        return report.is_discarded() ? nlohmann::json() : report;
     }
     fs::path Write(const std::string& file, const std::string& text) {
-        const fs::path p = dir_ / file;
+        const fs::path p = dir / file;
         std::ofstream(p) << text;
         return p;
     }
-    fs::path dir_;
 };
 
 float Z(const nlohmann::json& report) {
@@ -61,8 +46,8 @@ TEST_F(PlayerSimTest, ADragHeldUpTheScreenWalksThePlayerAlongPlusZ) {
                                   "{\"t\": 1.0, \"type\": \"down\", \"x\": 540, \"y\": 500}\n"
                                   "{\"t\": 1.1, \"type\": \"move\", \"x\": 540, \"y\": 700}\n"
                                   "{\"t\": 3.1, \"type\": \"up\", \"x\": 540, \"y\": 700}\n");
-    const nlohmann::json still = RunSim("still", "--seconds 5 --click startBtn");
-    const nlohmann::json walked = RunSim("walked", "--seconds 5 --click startBtn --input '" + script.string() + "'");
+    const nlohmann::json still = RunSim("still", {"--seconds", "5", "--click", "startBtn"});
+    const nlohmann::json walked = RunSim("walked", {"--seconds", "5", "--click", "startBtn", "--input", script.string()});
     ASSERT_TRUE(still.is_object());
     ASSERT_TRUE(walked.is_object());
     EXPECT_EQ(walked["gameState"], "GamePlaying");

@@ -1,0 +1,105 @@
+// Runs of the built laundry-sim program from a test: a temporary folder of
+// the test's own, the program started with arguments (stdout and stderr to
+// files), and readers of what a run leaves behind (report, Debug.log,
+// Analytics.log).
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/log_lines.h"
+
+namespace sim_test {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> ReadLines(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// A file's JSON; discarded when the file is missing or not JSON.
+inline nlohmann::json ReadJson(const fs::path& p) {
+    return nlohmann::json::parse(ReadAll(p), nullptr, false);
+}
+
+// A Debug.log's lines without their time stamps.
+inline std::vector<std::string> LogTexts(const fs::path& file) {
+    return test_support::WithoutStamps(ReadLines(file));
+}
+
+// The recorded service calls of an Analytics.log of one service (and call, if given).
+inline std::vector<nlohmann::json> ServiceCalls(const fs::path& file, const std::string& service,
+                                                const std::string& call = "") {
+    return test_support::ServiceCallsIn(ReadLines(file), service, call);
+}
+
+// One word for the shell, whatever it holds.
+inline std::string ShellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct SimRun {
+    int exitCode = -1;  // -1: did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs laundry-sim with `args`, its stdout into `outFile` and stderr into `errFile`.
+inline SimRun RunSim(const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile) {
+    std::string cmd = ShellQuote(std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim");
+    for (const std::string& a : args) cmd += " " + ShellQuote(a);
+    cmd += " >" + ShellQuote(outFile.string()) + " 2>" + ShellQuote(errFile.string());
+    const int status = std::system(cmd.c_str());
+    SimRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(outFile);
+    run.err = ReadAll(errFile);
+    return run;
+}
+
+// A fresh folder per test (`dir`), removed afterwards; `data` inside it is
+// the data directory runs are usually given.
+class SimTest : public ::testing::Test {
+protected:
+    SimTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("laundry_e2e_" + std::to_string(::getpid()) + "_" +
+                                           info->test_suite_name() + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        data = dir / "data";
+    }
+    ~SimTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A run whose stdout and stderr land in out.txt and err.txt of the folder.
+    SimRun Run(const std::vector<std::string>& args) {
+        return RunSim(args, dir / "out.txt", dir / "err.txt");
+    }
+
+    fs::path dir, data;
+};
+
+}  // namespace sim_test
