@@ -2,7 +2,6 @@
 // player record, for the game panels: the "GameUI" scene by itself, or whole
 // level loads through the level loader.
 #pragma once
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,15 +9,13 @@
 #include "data/game_saver.h"
 #include "flow/event_manager.h"
 #include "flow/game_controller.h"
-#include "flow/scene_change_controller.h"
 #include "flow/ui_base_panel.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_raycaster.h"
-#include "services/analytics_log.h"
-#include "support/world_fixture.h"
+#include "support/game_fixture.h"
 
 namespace panel_test {
 
@@ -38,19 +35,14 @@ inline const std::vector<PanelButtons>& GameUiPanels() {
     return panels;
 }
 
-class PanelTest : public test_support::WorldTest {
+// Level loads take a while: StepUntil waits up to 900 frames.
+class PanelTest : public test_support::GameTest {
 protected:
-    PanelTest() {
+    PanelTest() : GameTest(900) {
         engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);  // the base restores the previous root
         GameSaver::Instance().ResetForTesting();
-        AnalyticsLog::Instance().ClearForTesting();
-        echo_ = engine::LogStream::Echo();
-        engine::LogStream::SetEcho(false);
     }
-    ~PanelTest() override {
-        GameSaver::Instance().ResetForTesting();
-        engine::LogStream::SetEcho(echo_);
-    }
+    ~PanelTest() override { GameSaver::Instance().ResetForTesting(); }
 
     // "GameUI" by itself with a controller on a kept object, as start-up leaves it.
     void LoadGameUi() {
@@ -109,24 +101,7 @@ protected:
         Step();
     }
 
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    bool StepUntilChangeEnds() {
-        return StepUntil([] {
-            auto* c = engine::FindObjectOfType<SceneChangeController>();
-            return c && !c->IsChanging();
-        });
-    }
-
     static ObjItem& Coin() { return *GameSaver::Instance().Record().bag.GetItem(2010101); }
-
-private:
-    bool echo_ = true;
 };
 
 }  // namespace panel_test

@@ -65,15 +65,15 @@ TEST_F(AnalyticsTest, ManagerAddsFourInitialisedAdaptersInOrderAndNamesEach) {
     EXPECT_EQ(added, (std::vector<std::string>{"[Korvo] 添加数据分析SDK：TalkingDataSDK", "[Korvo] 添加数据分析SDK：GASDK",
                                                "[Korvo] 添加数据分析SDK：AdjustSDK", "[Korvo] 添加数据分析SDK：FacebookSDK"}));
     // Each service was started once, with its configuration.
-    ASSERT_EQ(Calls("TalkingData", "Start").size(), 1u);
-    EXPECT_EQ(Calls("TalkingData", "Start")[0]["args"]["channel"], "Android");
-    EXPECT_EQ(Calls("GameAnalytics", "Initialize").size(), 1u);
-    ASSERT_EQ(Calls("Adjust", "Start").size(), 1u);
-    EXPECT_EQ(Calls("Adjust", "Start")[0]["args"]["environment"], "production");
-    EXPECT_EQ(Calls("Adjust", "Start")[0]["args"]["logLevel"], "Error");
-    ASSERT_EQ(Calls("Facebook", "Init").size(), 1u);
-    EXPECT_EQ(Calls("Facebook", "Init")[0]["args"]["locale"], "en_US");
-    EXPECT_EQ(Calls("Facebook", "ActivateApp").size(), 1u) << "activated once the service is up";
+    ASSERT_EQ(ServiceCalls("TalkingData", "Start").size(), 1u);
+    EXPECT_EQ(ServiceCalls("TalkingData", "Start")[0]["args"]["channel"], "Android");
+    EXPECT_EQ(ServiceCalls("GameAnalytics", "Initialize").size(), 1u);
+    ASSERT_EQ(ServiceCalls("Adjust", "Start").size(), 1u);
+    EXPECT_EQ(ServiceCalls("Adjust", "Start")[0]["args"]["environment"], "production");
+    EXPECT_EQ(ServiceCalls("Adjust", "Start")[0]["args"]["logLevel"], "Error");
+    ASSERT_EQ(ServiceCalls("Facebook", "Init").size(), 1u);
+    EXPECT_EQ(ServiceCalls("Facebook", "Init")[0]["args"]["locale"], "en_US");
+    EXPECT_EQ(ServiceCalls("Facebook", "ActivateApp").size(), 1u) << "activated once the service is up";
     EXPECT_EQ(TalkingData()->m_channel, "Android");
 }
 
@@ -106,8 +106,8 @@ TEST_F(AnalyticsTest, OnlyLevelIndexesOneToFiftyReachTheServices) {
             EXPECT_EQ(probe->events, (std::vector<std::string>{"LevelStart level=" + idx,
                                                                "LevelCompleted level=" + idx + " score=7",
                                                                "LevelFailed level=" + idx}));
-            EXPECT_EQ(Calls("GameAnalytics", "AddProgressionEvent").size(), 3u);
-            EXPECT_EQ(Calls("TalkingData").size(), 3u);
+            EXPECT_EQ(ServiceCalls("GameAnalytics", "AddProgressionEvent").size(), 3u);
+            EXPECT_EQ(ServiceCalls("TalkingData").size(), 3u);
         } else {
             EXPECT_TRUE(probe->events.empty());
             EXPECT_TRUE(AnalyticsLog::Instance().Lines().empty());
@@ -122,20 +122,20 @@ TEST_F(AnalyticsTest, LevelThreeCompletedReachesGameAnalyticsAndTalkingDataInThe
     AnalyticsLog::Instance().ClearForTesting();
     test_support::LogCapture logs;
     Manager()->LevelComplete(3, 0);
-    auto ga = Calls("GameAnalytics", "AddProgressionEvent");
+    auto ga = ServiceCalls("GameAnalytics", "AddProgressionEvent");
     ASSERT_EQ(ga.size(), 1u);
     EXPECT_EQ(ga[0]["args"]["status"], "Complete");
     EXPECT_EQ(ga[0]["args"]["progression"], "event_finish_level3");
-    auto td = Calls("TalkingData", "MissionCompleted");
+    auto td = ServiceCalls("TalkingData", "MissionCompleted");
     ASSERT_EQ(td.size(), 1u);
     EXPECT_EQ(td[0]["args"]["missionId"], "3");
     EXPECT_EQ(CountLine(DebugLines(logs), "<color=#FF0000> [TalkingData] 关卡完成!! eventID:关卡完成 关卡:3  分数：0 </color>"), 1);
 
     Manager()->LevelFail(4);
-    auto failed = Calls("TalkingData", "MissionFailed");
+    auto failed = ServiceCalls("TalkingData", "MissionFailed");
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0]["args"]["cause"], "failed");
-    EXPECT_EQ(Calls("GameAnalytics", "AddProgressionEvent").back()["args"]["progression"], "event_fail_level4");
+    EXPECT_EQ(ServiceCalls("GameAnalytics", "AddProgressionEvent").back()["args"]["progression"], "event_fail_level4");
 }
 
 TEST_F(AnalyticsTest, AdReportsBecomeGameAnalyticsAdEventsForRewardedVideo) {
@@ -146,13 +146,13 @@ TEST_F(AnalyticsTest, AdReportsBecomeGameAnalyticsAdEventsForRewardedVideo) {
     Manager()->AdFail("shop");
     Manager()->AdClick("shop");
     std::vector<std::string> actions;
-    for (auto& j : Calls("GameAnalytics", "AddAdEvent")) {
+    for (auto& j : ServiceCalls("GameAnalytics", "AddAdEvent")) {
         EXPECT_EQ(j["args"]["adType"], "RewardedVideo");
         EXPECT_EQ(j["args"]["adPlacement"], "shop");
         actions.push_back(j["args"]["action"]);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"Show", "RewardReceived", "FailedShow", "Clicked"}));
-    EXPECT_TRUE(Calls("TalkingData").empty()) << "TalkingData takes no ad reports";
+    EXPECT_TRUE(ServiceCalls("TalkingData").empty()) << "TalkingData takes no ad reports";
 }
 
 TEST_F(AnalyticsTest, CustomEventLogsEachArgumentAndEmptyIdsDoNothing) {
@@ -214,7 +214,7 @@ TEST_F(AnalyticsTest, EventArgumentsDictionaryIsNoneWhenEmptyAndSkipsEmptyKeys) 
 TEST_F(AnalyticsTest, TalkingDataPurchaseCarriesItsOwnOrderIdWhateverTheCallerGave) {
     Manager()->SetAccount("acc7", "Ann", "Korvo", "None");
     TalkingData()->OnRequestPurchase("caller-order", "gems", 0.99, "USD", 100, "store");
-    auto charge = Calls("TalkingData", "ChargeRequest");
+    auto charge = ServiceCalls("TalkingData", "ChargeRequest");
     ASSERT_EQ(charge.size(), 1u);
     const std::string order = charge[0]["args"]["orderId"];
     std::smatch m;
@@ -240,13 +240,13 @@ TEST_F(AnalyticsTest, TalkingDataProfileFollowsTheLoginPlatformAndFallsBackToThe
     for (const Case& c : cases) {
         AnalyticsLog::Instance().ClearForTesting();
         Manager()->SetAccount(c.account, "Name", "Srv", c.platform);
-        auto profile = Calls("TalkingData", "SetProfile");
+        auto profile = ServiceCalls("TalkingData", "SetProfile");
         ASSERT_EQ(profile.size(), 1u) << c.platform;
         EXPECT_EQ(profile[0]["args"]["profileId"], c.expectedId);
         EXPECT_EQ(profile[0]["args"]["type"], c.type) << c.platform;
         EXPECT_EQ(profile[0]["args"]["gameServer"], "Srv");
         EXPECT_EQ(TalkingData()->m_accountID, c.expectedId);
-        auto ga = Calls("GameAnalytics", "SetCustomId");
+        auto ga = ServiceCalls("GameAnalytics", "SetCustomId");
         ASSERT_EQ(ga.size(), 1u);
         EXPECT_EQ(ga[0]["args"]["userId"], c.account);
     }
@@ -254,10 +254,10 @@ TEST_F(AnalyticsTest, TalkingDataProfileFollowsTheLoginPlatformAndFallsBackToThe
 
 TEST_F(AnalyticsTest, TalkingDataLevelUpNeedsAProfile) {
     TalkingData()->OnLevelUp(3);
-    EXPECT_TRUE(Calls("TalkingData", "SetProfileLevel").empty());
+    EXPECT_TRUE(ServiceCalls("TalkingData", "SetProfileLevel").empty());
     Manager()->SetAccount("", "", "Korvo", "None");
     TalkingData()->OnLevelUp(3);
-    auto up = Calls("TalkingData", "SetProfileLevel");
+    auto up = ServiceCalls("TalkingData", "SetProfileLevel");
     ASSERT_EQ(up.size(), 1u);
     EXPECT_EQ(up[0]["args"]["level"], 3);
     EXPECT_EQ(TalkingData()->m_account->level, 3);
@@ -272,5 +272,5 @@ TEST_F(AnalyticsTest, AnAdapterThatThrowsIsLoggedAndTheOthersStillHearTheReport)
     EXPECT_EQ(logs.Count(LogType::Error), 1);
     EXPECT_TRUE(logs.Contains("service down"));
     EXPECT_EQ(probe->events, std::vector<std::string>{"GameStart"});
-    EXPECT_EQ(Calls("GameAnalytics", "AddProgressionEvent").size(), 1u);
+    EXPECT_EQ(ServiceCalls("GameAnalytics", "AddProgressionEvent").size(), 1u);
 }

@@ -50,11 +50,11 @@ TEST_F(CredentialsTest, SetKeysReachTheAdaptersButNeitherAnalyticsLogNorDebugLog
     EXPECT_EQ(manager->SDKs()[2]->m_sdkID, keys.adjustAppToken);
     EXPECT_EQ(manager->SDKs()[3]->m_sdkID, keys.fbAppId);
     // ... and handed them on (the clients note that one was set) ...
-    EXPECT_EQ(Calls("GameAnalytics", "Initialize").at(0)["args"]["gameKeySet"], true);
-    EXPECT_EQ(Calls("GameAnalytics", "Initialize").at(0)["args"]["secretKeySet"], true);
-    EXPECT_EQ(Calls("TalkingData", "Start").at(0)["args"]["appIdSet"], true);
-    EXPECT_EQ(Calls("Adjust", "Start").at(0)["args"]["appTokenSet"], true);
-    EXPECT_EQ(Calls("Facebook", "Init").at(0)["args"]["appIdSet"], true);
+    EXPECT_EQ(ServiceCalls("GameAnalytics", "Initialize").at(0)["args"]["gameKeySet"], true);
+    EXPECT_EQ(ServiceCalls("GameAnalytics", "Initialize").at(0)["args"]["secretKeySet"], true);
+    EXPECT_EQ(ServiceCalls("TalkingData", "Start").at(0)["args"]["appIdSet"], true);
+    EXPECT_EQ(ServiceCalls("Adjust", "Start").at(0)["args"]["appTokenSet"], true);
+    EXPECT_EQ(ServiceCalls("Facebook", "Init").at(0)["args"]["appIdSet"], true);
 
     // ... but no line anywhere carries one.
     const std::string analytics = ReadAll(dir / "Analytics.log");
@@ -69,8 +69,8 @@ TEST_F(CredentialsTest, SetKeysReachTheAdaptersButNeitherAnalyticsLogNorDebugLog
 
 TEST_F(CredentialsTest, WithoutKeysTheClientsAreToldNoneWasSet) {
     AnalyticsSDKManager::Instance();
-    EXPECT_EQ(Calls("GameAnalytics", "Initialize").at(0)["args"]["gameKeySet"], !std::string(LAUNDRY_GA_GAME_KEY).empty());
-    EXPECT_EQ(Calls("TalkingData", "Start").at(0)["args"]["appIdSet"], !std::string(LAUNDRY_TD_APP_ID).empty());
+    EXPECT_EQ(ServiceCalls("GameAnalytics", "Initialize").at(0)["args"]["gameKeySet"], !std::string(LAUNDRY_GA_GAME_KEY).empty());
+    EXPECT_EQ(ServiceCalls("TalkingData", "Start").at(0)["args"]["appIdSet"], !std::string(LAUNDRY_TD_APP_ID).empty());
 }
 
 TEST_F(CredentialsTest, AdNetworkTableHoldsOneAnyThinkEntryFromTheBuild) {
