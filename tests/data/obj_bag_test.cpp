@@ -10,7 +10,7 @@ using save_test::LogCapture;
 using save_test::Sandbox;
 
 TEST(ObjBag, InitCreatesTableItemsInTableOrderAtInitCount) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         ObjBag bag;
@@ -24,7 +24,7 @@ TEST(ObjBag, InitCreatesTableItemsInTableOrderAtInitCount) {
 
 // A stored bag keeps its counts, gains new rows and keeps items the table no longer has.
 TEST(ObjBag, InitKeepsStoredItems) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox({save_test::Item(2010102, 7), save_test::Item(2010101, 100), save_test::Item(2010103, 3)},
                         save_test::DefaultLevels());
         ObjBag bag;
@@ -67,7 +67,7 @@ TEST(ObjBag, CopyIsDeep) {
 }
 
 TEST(ObjBag, MissingTableMakesInitFail) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         std::filesystem::remove(std::filesystem::path(engine::Resources::Root()) / "Data" / "ITEMS");
         ObjBag bag;

@@ -31,7 +31,7 @@ TEST(ObjLevelRecord, UpdateScoreKeepsBest) {
 }
 
 TEST(ObjLevels, InitSetsFirstLevelAndCreatesLockedRecords) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         ObjLevels levels;
@@ -47,7 +47,7 @@ TEST(ObjLevels, InitSetsFirstLevelAndCreatesLockedRecords) {
 
 // currentLevelID 0 gets the first level; any other value stays, even one the table lacks.
 TEST(ObjLevels, StoredCurrentLevelIsKept) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         for (int32_t stored : {3010102, 4242}) {
             ObjLevels levels;
@@ -59,7 +59,7 @@ TEST(ObjLevels, StoredCurrentLevelIsKept) {
 }
 
 TEST(ObjLevels, InitKeepsStoredRecordsAndAddsMissingOnes) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjLevels levels;
         ObjLevelRecord passed(3010102);
@@ -77,7 +77,7 @@ TEST(ObjLevels, InitKeepsStoredRecordsAndAddsMissingOnes) {
 }
 
 TEST(ObjLevels, PassingALevelUnlocksTheNextAndSaves) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjPlayer& record = GameSaver::Instance().Record();
         ASSERT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1")));
@@ -92,7 +92,7 @@ TEST(ObjLevels, PassingALevelUnlocksTheNextAndSaves) {
 }
 
 TEST(ObjLevels, PassingTheLastLevelStaysAndDoesNotSave) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjPlayer& record = GameSaver::Instance().Record();
         record.levels.currentLevelID = 3010103;
@@ -107,7 +107,7 @@ TEST(ObjLevels, PassingTheLastLevelStaysAndDoesNotSave) {
 
 // The next level has no record: the current one stays, but the record is still saved.
 TEST(ObjLevels, NextLevelWithoutRecordStillSaves) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjPlayer& record = GameSaver::Instance().Record();
         record.levels.levels.remove_if([](const ObjLevelRecord& r) { return r.levelID == 3010102; });
@@ -119,7 +119,7 @@ TEST(ObjLevels, NextLevelWithoutRecordStillSaves) {
 }
 
 TEST(ObjLevels, PassingWithoutRecordOrRowFails) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         ObjLevels levels;

@@ -26,7 +26,7 @@ TEST(ObjPlayer, NewRecordDefaults) {
 }
 
 TEST(ObjPlayer, InitStampsTimeAndCompletesFromTables) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjPlayer p;
         const long long before = NowMs();

@@ -42,7 +42,7 @@ int32_t Coins(const std::optional<ObjPlayer>& record) {
 }
 
 TEST(SaveCrash, KillsDuringSavesLeaveBothSlotsLoadable) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();

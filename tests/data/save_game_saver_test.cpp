@@ -15,7 +15,7 @@ using save_test::LogCapture;
 using save_test::Sandbox;
 
 TEST(GameSaver, NoSlotsGivesNewRecordAtTheFirstLevel) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         ObjPlayer& record = GameSaver::Instance().Record();
@@ -29,7 +29,7 @@ TEST(GameSaver, NoSlotsGivesNewRecordAtTheFirstLevel) {
 }
 
 TEST(GameSaver, LoadsOnceAndKeepsTheRecord) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaver& saver = GameSaver::Instance();
         EXPECT_FALSE(saver.AlreadyLoaded());
@@ -45,7 +45,7 @@ TEST(GameSaver, LoadsOnceAndKeepsTheRecord) {
 }
 
 TEST(GameSaver, StoredRecordIsCompletedAtLoad) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjPlayer stored;
         stored.bag.items.emplace_back(2010101, 777);
@@ -65,7 +65,7 @@ TEST(GameSaver, StoredRecordIsCompletedAtLoad) {
 }
 
 TEST(GameSaver, SaveBeforeLoadWritesNothing) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         GameSaver::Instance().Save();
@@ -82,7 +82,7 @@ TEST(GameSaver, SaveBeforeLoadWritesNothing) {
 
 // Without tables the record still loads; the error is logged and the stored data is kept.
 TEST(GameSaver, MissingTablesAreLoggedAndTheStoredRecordKept) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         ObjPlayer stored;
         stored.bag.items.emplace_back(2010101, 12);
@@ -117,7 +117,7 @@ bool SlotsExist(const Sandbox& sandbox) {
 }
 
 TEST(GameSaverApplication, PauseBeforeAnyLoadWritesNothing) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         SaverAppScene scene;
         scene.world.SendApplicationPause(true);
@@ -129,7 +129,7 @@ TEST(GameSaverApplication, PauseBeforeAnyLoadWritesNothing) {
 }
 
 TEST(GameSaverApplication, PauseSavesAndResumeDoesNot) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         SaverAppScene scene;
         GameSaver::Instance().Record().bag.GetItem(2010101)->count = 250;

@@ -31,7 +31,7 @@ TEST(SaveStorage, SlotNames) {
 }
 
 TEST(SaveStorage, NoSlotsGivesANewRecordWithoutErrors) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         GameSaverStorage& storage = GameSaverStorage::Instance();
@@ -55,7 +55,7 @@ TEST(SaveStorage, NoSlotsGivesANewRecordWithoutErrors) {
 }
 
 TEST(SaveStorage, InitConfiguresTheStore) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         SaveFileStore::SetSavePath(SaveFileStore::SavePath::DataPath);
@@ -73,7 +73,7 @@ TEST(SaveStorage, InitConfiguresTheStore) {
 }
 
 TEST(SaveStorage, SaveWritesBothSlotsAsCheckedEnvelopes) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         LogCapture log;
         GameSaverStorage& storage = GameSaverStorage::Instance();
@@ -94,7 +94,7 @@ TEST(SaveStorage, SaveWritesBothSlotsAsCheckedEnvelopes) {
 
 // The main slot is read and the backup, here unreadable, is never touched.
 TEST(SaveStorage, GoodMainSlotLeavesBackupUnread) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -144,7 +144,7 @@ const Damage kDamages[] = {
 };
 
 TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -173,7 +173,7 @@ TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
 }
 
 TEST(SaveStorage, ErrorLineCarriesTheReason) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -187,7 +187,7 @@ TEST(SaveStorage, ErrorLineCarriesTheReason) {
 }
 
 TEST(SaveStorage, BothSlotsDamagedGivesTwoErrorsAndANewRecord) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -206,7 +206,7 @@ TEST(SaveStorage, BothSlotsDamagedGivesTwoErrorsAndANewRecord) {
 }
 
 TEST(SaveStorage, DamagedMainWithoutBackupGivesOneErrorAndANewRecord) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -220,7 +220,7 @@ TEST(SaveStorage, DamagedMainWithoutBackupGivesOneErrorAndANewRecord) {
 
 // A directory in place of a slot: it cannot be replaced.
 TEST(SaveStorage, UnwritableMainSlotLeavesBackupWithPreviousRecord) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -240,7 +240,7 @@ TEST(SaveStorage, UnwritableMainSlotLeavesBackupWithPreviousRecord) {
 }
 
 TEST(SaveStorage, UnwritableBackupKeepsTheNewMain) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -256,7 +256,7 @@ TEST(SaveStorage, UnwritableBackupKeepsTheNewMain) {
 }
 
 TEST(SaveStorage, NullRecordIsRefused) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();
@@ -268,7 +268,7 @@ TEST(SaveStorage, NullRecordIsRefused) {
 }
 
 TEST(SaveStorage, OldSlotsAreDeleted) {
-    SAVE_IN_FRESH_PROCESS({
+    IN_FRESH_PROCESS({
         Sandbox sandbox;
         GameSaverStorage& storage = GameSaverStorage::Instance();
         storage.Init();

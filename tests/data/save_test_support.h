@@ -1,18 +1,10 @@
 // Shared fixtures of the record and save tests: table files, a captured log,
-// and running a check in a fresh process.
-//
-// The tables (DICT_ITEMS, DICT_LEVEL) and GameSaver are loaded once per
-// process, so every test that needs its own tables or a not-yet-loaded
-// GameSaver runs its body in a freshly started copy of the test program
-// (gtest's "threadsafe" death-test style re-executes the binary).
+// and a sandbox on disk; bodies that need their own tables or a not-yet-loaded
+// GameSaver run in a fresh process (fresh_process.h).
 #pragma once
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +12,7 @@
 #include "data/korvo_data_serializer.h"
 #include "data/level.h"
 #include "foundation/debugger.h"
+#include "fresh_process.h"
 #include "platform/application.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -110,36 +103,6 @@ public:
 private:
     int m_id = 0;
 };
-
-// Runs body, reports its failed expectations on stderr and ends the process:
-// exit code 0 when none failed. For use inside SAVE_IN_FRESH_PROCESS.
-[[noreturn]] inline void RunAndExit(const std::function<void()>& body) {
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        body();
-    }
-    for (int i = 0; i < results.size(); ++i) {
-        const auto& r = results.GetTestPartResult(i);
-        std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
-    }
-    std::fflush(stderr);
-    std::_Exit(results.size() == 0 ? 0 : 1);
-}
-
-}  // namespace save_test
-
-// Runs the statements in a freshly started copy of the test program; the
-// test fails with the child's failure messages if any expectation inside failed.
-#define SAVE_IN_FRESH_PROCESS(...)                                                     \
-    do {                                                                               \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                \
-        auto fresh_process_body = [&] { __VA_ARGS__ };                                 \
-        EXPECT_EXIT(::save_test::RunAndExit(fresh_process_body), ::testing::ExitedWithCode(0), ""); \
-    } while (0)
-
-namespace save_test {
 
 // A test's own world on disk: tables under <dir>/res, the persistent data
 // directory (slots, Debug.log) at <dir>/data.

@@ -13,6 +13,7 @@
 #include "data/dict_level.h"
 #include "data/korvo_data_serializer.h"
 #include "data/table_cache.h"
+#include "fresh_process.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "table_wire.h"
@@ -71,20 +72,6 @@ protected:
 };
 
 const std::string kDuplicateLevels = Entry(5, Int(1, 5)) + Entry(5, Int(1, 5));
-
-// Runs body in a fresh copy of the test program (the DICT tables load once per
-// process); passes when body's expectations all hold.
-#define TABLE_IN_FRESH_PROCESS(...)                                                 \
-    do {                                                                            \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                             \
-        EXPECT_EXIT(                                                                \
-            {                                                                       \
-                __VA_ARGS__;                                                        \
-                std::fflush(stderr);                                                \
-                std::_Exit(testing::Test::HasFailure() ? 1 : 0);                    \
-            },                                                                      \
-            testing::ExitedWithCode(0), "");                                        \
-    } while (0)
 
 }  // namespace
 
@@ -201,5 +188,5 @@ TEST_F(TableLoaderTest, DictTablesLoadOnceFromTheResources) {
     items.Para.Add(2010101, ITEMS_DATA{2010101, "Coin", "", 1, 5, "items", "coin", ""});
     WriteTable("ITEMS", KorvoDataSerializer::Serialize(items));
     WriteTable("LEVEL", kDuplicateLevels);
-    TABLE_IN_FRESH_PROCESS(CheckDictTables(m_dir / "Data" / "ITEMS"));
+    IN_FRESH_PROCESS(CheckDictTables(m_dir / "Data" / "ITEMS"));
 }
