@@ -27,7 +27,7 @@ constexpr float kMinDepth = 1e-6f;
 // Fat boxes: grown this much past the bounds (plus the contact skin), and stretched this many times
 // the motion that broke the last one, so a spinning bundle never re-files and a walker every few steps.
 constexpr float kFatMargin = 0.1f;
-constexpr float kFatStretch = 2.0f;
+constexpr float kFatStretch = 4.0f;
 // Turning in place: the largest tilt of the turn's axis off the vertical (sine of half its angle, as
 // the turn quaternion's horizontal part measures it) that still counts as a turn about the vertical.
 constexpr float kTurnTilt = 1e-3f;
@@ -156,6 +156,7 @@ void PhysicsWorld::Add(Collider* c) {
         entries_.emplace_back();
         edges_.emplace_back();
         movedFlags_.push_back(0);
+        solidFlags_.push_back(0);
     }
     Entry& e = entries_[index];
     e = Entry{};
@@ -168,6 +169,7 @@ void PhysicsWorld::Add(Collider* c) {
     Snapshot(e);
     SetShape(e);
     e.trigger = c->isTrigger();
+    solidFlags_[index] = !e.trigger;
     e.proxy = grid_.Add(e.bounds);
     if (e.proxy >= static_cast<int>(proxyEntry_.size())) proxyEntry_.resize(e.proxy + 1, -1);
     proxyEntry_[e.proxy] = index;
@@ -206,6 +208,7 @@ void PhysicsWorld::Remove(Collider* c) {
     }
     e = Entry{};
     movedFlags_[index] = 0;
+    solidFlags_[index] = 0;
     freeEntries_.push_back(index);
     --liveEntries_;
 }
@@ -269,9 +272,7 @@ void PhysicsWorld::Rebind(int index) {
 }
 
 void PhysicsWorld::MarkMoved(int index) {
-    Entry& e = entries_[index];
-    if (e.moved) return;
-    e.moved = true;
+    if (movedFlags_[index]) return;
     movedFlags_[index] = 1;
     moved_.push_back(index);
 }
@@ -360,9 +361,7 @@ bool PhysicsWorld::TryTurn(int index) {
         e.mx = e.bounds.max();
         grid_.SetBoundsInPlace(e.proxy, e.bounds);
         e.stale = true;
-        const float skin = contactSkin > 0.0f ? contactSkin : 0.0f;
-        if (!FatHolds(e, skin)) Refit(index, Vector3{}, true);
-        e.fatSkin = skin;
+        if (!FatHolds(e, FitSkin())) Refit(index, Vector3{}, true);
     }
     e.links[0].r = q;
     MarkMoved(index);
@@ -407,13 +406,12 @@ void PhysicsWorld::Refresh(int index) {
     const Vector3 before = e.bounds.center;
     SetShape(e);
     e.trigger = e.collider->isTrigger();
+    solidFlags_[index] = !e.trigger;
     grid_.Move(e.proxy, e.bounds);
-    const float skin = contactSkin > 0.0f ? contactSkin : 0.0f;
-    if (!FatHolds(e, skin)) {
+    if (!FatHolds(e, FitSkin())) {
         const Vector3 motion = e.bounds.center - before;
         Refit(index, motion, motion == Vector3{});
     }
-    e.fatSkin = skin;
     MarkMoved(index);
     if (reparented) Rebind(index);
     // Moved from outside while asleep: fall again.
@@ -479,7 +477,7 @@ bool PhysicsWorld::FatHolds(const Entry& e, float skin) const {
 
 void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
     Entry& e = entries_[index];
-    const float skin = contactSkin > 0.0f ? contactSkin : 0.0f;
+    const float skin = FitSkin();
     // Margins: none for colliders without a body or controller (they rarely move); for the others up to
     // kFatMargin, less across thin sides, so a bundle lying on the floor keeps clear of the floor.
     Vector3 margin{};
@@ -511,7 +509,6 @@ void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
         e.fatMx = fat.max();
         if (FatHolds(e, skin)) break;
     }
-    e.fatSkin = skin;
     fatGrid_.Move(e.fatProxy, fat);
     ClearEdges(index);
     refitScratch_.clear();
@@ -546,19 +543,34 @@ void PhysicsWorld::ClearEdges(int index) {
     }
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { Sync(false); }
+
+void PhysicsWorld::Sync(bool solidsOnly) {
     // Every collider's transform and settings are read each step, and those objects lie all over the
     // heap: ask for them a few entries ahead so the reads do not wait on memory one by one.
     constexpr int kAhead = 6;
     const int n = static_cast<int>(entries_.size());
     for (int i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
+        if (solidsOnly && !solidFlags_[i]) continue;
+        if (i + 2 * kAhead < n) {
+            const char* far = reinterpret_cast<const char*>(&entries_[i + 2 * kAhead]);
+            __builtin_prefetch(far);
+            __builtin_prefetch(far + 64);
+        }
+        if (i + kAhead < n && (!solidsOnly || solidFlags_[i + kAhead])) {
             const Entry& f = entries_[i + kAhead];
             if (f.collider) {
-                __builtin_prefetch(f.collider);
-                __builtin_prefetch(reinterpret_cast<const char*>(f.collider) + 64);
-                __builtin_prefetch(f.transform);
-                __builtin_prefetch(reinterpret_cast<const char*>(f.transform) + 64);
+                // The change test reads the collider's table pointer and its settings past the
+                // component's own fields, and the transform's local pose and parent.
+                const char* c = reinterpret_cast<const char*>(f.collider);
+                const char* t = reinterpret_cast<const char*>(f.transform);
+                __builtin_prefetch(c);
+                __builtin_prefetch(c + sizeof(Component));
+                __builtin_prefetch(c + sizeof(Component) + 40);
+                __builtin_prefetch(t + sizeof(Component));
+                __builtin_prefetch(t + sizeof(Component) + 44);
+                if (f.body >= 0)
+                    __builtin_prefetch(reinterpret_cast<const char*>(bodies_[f.body].rb) + sizeof(Component) + 36);
             }
         }
         Entry& e = entries_[i];
@@ -681,8 +693,10 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
     World* w = World::Current();
     long long frame = w ? w->time().frameCount : 0;
     if (frame != lastControllerSync_) {
+        // Only what can stop a controller: triggers changed since the step are not obstacles, and the
+        // next step brings them up to date before any pair is looked at.
         lastControllerSync_ = frame;
-        SyncTransforms();
+        Sync(true);
     } else if (Changed(entries_[index])) {
         Refresh(index);
     }
@@ -772,6 +786,13 @@ void PhysicsWorld::UpdatePairs() {
         moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
     }
 
+    // Every fat box holds its bounds grown by fitSkin_; a larger contact skin grows the boxes first.
+    if (const float skin = contactSkin > 0.0f ? contactSkin : 0.0f; skin > fitSkin_) {
+        fitSkin_ = skin;
+        for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+            if (entries_[i].collider && !FatHolds(entries_[i], skin)) Refit(i, Vector3{}, true);
+    }
+
     // Pairs of two unmoved colliders keep their answer.
     kept_.clear();
     for (std::uint64_t k : pairs_)
@@ -779,16 +800,14 @@ void PhysicsWorld::UpdatePairs() {
 
     fresh_.clear();
     for (int i : moved_) {
-        if (!entries_[i].collider || !entries_[i].moved) continue;
-        if (contactSkin > entries_[i].fatSkin && !FatHolds(entries_[i], contactSkin))
-            Refit(i, Vector3{}, true);  // the contact skin grew since
+        if (edges_[i].empty() || !movedFlags_[i] || !entries_[i].collider) continue;
         const Entry& e = entries_[i];
         Bounds area = Expanded(e.bounds, contactSkin);
         Vector3 amn = area.min(), amx = area.max();
         for (const Edge& edge : edges_[i]) {
             const int j = edge.other;
             const Entry& o = entries_[j];
-            if (o.moved && j < i) continue;  // found from j's side
+            if (movedFlags_[j] && j < i) continue;  // found from j's side
             if (!Touches(o, amn, amx)) continue;
             PairKind kind = Classify(e, o);
             if (kind == PairKind::None) continue;
@@ -849,10 +868,7 @@ void PhysicsWorld::UpdatePairs() {
         }
     }
     pairs_.swap(next_);
-    for (int i : moved_) {
-        entries_[i].moved = false;
-        movedFlags_[i] = 0;
-    }
+    for (int i : moved_) movedFlags_[i] = 0;
     moved_.clear();
 }
 
@@ -906,7 +922,10 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f) || stepping_) return;
     stepping_ = true;
     SyncTransforms();
-    for (int s = 0; s < static_cast<int>(bodies_.size()); ++s) {
+    const int bodyCount = static_cast<int>(bodies_.size());
+    for (int s = 0; s < bodyCount; ++s) {
+        if (s + 8 < bodyCount)  // the flags of bodies all over the heap, past the component's own fields
+            __builtin_prefetch(reinterpret_cast<const char*>(bodies_[s + 8].rb) + sizeof(Component) + 36);
         Rigidbody* rb = bodies_[s].rb;
         if (!rb || rb->isKinematic_ || rb->sleeping_) continue;
         Integrate(s, dt);

@@ -1,7 +1,8 @@
 // PhysicsWorld: the World's physics system. Runs in the frame's physics phase:
 //
 //   1. sync: colliders whose transform chain or settings changed since the last step get their world
-//      shape and grid cell updated (an unchanged collider costs a few compares, no matrix work);
+//      shape and grid cell updated (an unchanged collider costs a few compares, no matrix work; the
+//      objects read are fetched ahead, as they lie all over the heap);
 //   2. dynamic bodies move: gravity, drag, then pushed out of non-trigger colliders with restitution
 //      0 and friction; bodies at rest go to sleep;
 //   3. pairs: only colliders that moved (or were added, or changed) are tested, against their
@@ -27,11 +28,16 @@
 // worked out from the recorded pose only when a test needs it (MakeExact): a candidate whose box
 // touches, a query, a ray. Every answer is the one the exact shape gives.
 //
+// Controllers: the first move of a frame brings the solid colliders changed since the step up to
+// date (triggers never stop a controller, and the next step syncs them before any pair is looked at);
+// each candidate met is checked again before use.
+//
 // A pair takes part only when at least one side has a rigid body or a character controller (on its
 // object or a parent). Trigger pairs overlap exactly (touching counts); collision pairs (both solid)
 // touch within `contactSkin`, so a resting contact does not flicker. A collider that is disabled or
 // destroyed leaves its pairs silently (no exit); one that comes back is new and enters again.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -92,35 +98,35 @@ private:
         Quaternion r;
         Vector3 s;
     };
-    struct Entry {
-        // Read every step by the change test: kept together at the front.
+    // Laid out for the per-step walk: the change test and a turn in place read the first two cache
+    // lines only (a root's one link included).
+    struct alignas(64) Entry {
         Collider* collider = nullptr;  // nullptr: free slot
         const Transform* transform = nullptr;
         float key[8] = {};
         int linkCount = 0;
+        int body = -1;  // slot in bodies_
         bool deep = false;  // chain longer than kMaxLinks: always re-synced
-        bool moved = false;
+        bool trigger = false;
+        bool controller = false;
+        bool actor = false;
+        // Turning in place (see above). `stale`: shape and bounds wait for MakeExact, the bounds (and
+        // the tight grid's box) hold every turn. `exactRot` and the fields further down describe the
+        // last exact pose of a root.
+        bool stale = false;
+        bool turnable = false;    // a root whose shape holds a ball of `core` around its pivot
+        bool looseReady = false;  // looseMn/Mx worked out for this exact pose (and they fit)
+        Quaternion exactRot;
         Link links[kMaxLinks];
         // The rest.
+        Bounds bounds;
+        Vector3 mn, mx;        // corners of bounds
+        Vector3 fatMn, fatMx;  // corners of the fat box the grid holds
         Handle handle;
         GameObject* object = nullptr;
         int proxy = -1;
         int fatProxy = -1;
-        int body = -1;  // slot in bodies_
-        bool actor = false;
-        bool trigger = false;
-        bool controller = false;
         Shape shape;
-        Bounds bounds;
-        Vector3 mn, mx;        // corners of bounds
-        Vector3 fatMn, fatMx;  // corners of the fat box the grid holds
-        float fatSkin = 0.0f;  // the fat box holds the bounds grown by this contact skin
-        // Turning in place (see above). `stale`: shape and bounds wait for MakeExact, the bounds (and
-        // the tight grid's box) hold every turn. The rest describes the last exact pose of a root.
-        bool stale = false;
-        bool turnable = false;  // a root whose shape holds a ball of `core` around its pivot
-        bool looseReady = false;  // looseMn/Mx worked out for this exact pose (and they fit)
-        Quaternion exactRot;
         Vector3 pivot;
         float reach = 0.0f, core = 0.0f, yLo = 0.0f, yHi = 0.0f;
         Vector3 looseMn, looseMx;
@@ -162,6 +168,7 @@ private:
     void ClearEdges(int index);
     void SetShape(Entry& e);
 
+    void Sync(bool solidsOnly);
     bool Changed(const Entry& e) const;
     // 0: unchanged; 1: only the rotation of a root object changed; 2: anything else.
     int ChangeOf(const Entry& e) const;
@@ -192,7 +199,10 @@ private:
     std::vector<int> fatEntry_;  // fat grid proxy id -> entry index
 
     std::vector<int> moved_;
-    std::vector<std::uint8_t> movedFlags_;  // dense copy of Entry::moved for the pair filter
+    std::vector<std::uint8_t> solidFlags_;  // entry -> a live collider that is no trigger
+    std::vector<std::uint8_t> movedFlags_;  // entry -> moved (or added, or changed) since the last pairing
+    float fitSkin_ = 0.0f;  // every fat box holds its bounds grown by this much
+    float FitSkin() const { return std::max(contactSkin > 0.0f ? contactSkin : 0.0f, fitSkin_); }
     std::vector<std::uint64_t> pairs_;  // sorted; last step's answer
     std::vector<std::uint64_t> kept_, fresh_, next_;
     std::vector<std::vector<Edge>> edges_;  // entry -> its candidates

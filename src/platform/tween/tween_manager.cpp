@@ -1,5 +1,7 @@
 #include "platform/tween/tween_manager.h"
 
+#include <cstring>
+
 #include <cmath>      // fmod, floor, isnan
 #include <exception>  // callback failures are logged, never propagated
 
@@ -38,14 +40,37 @@ Quaternion TurnAbout(float degrees, int axis) {
     return {(axis == 0 ? 1.0f : 0.0f) * s, (axis == 1 ? 1.0f : 0.0f) * s, (axis == 2 ? 1.0f : 0.0f) * s, c};
 }
 
-Quaternion EulerTurn(float ex, float ey, float ez) { return TurnAbout(ey, 1) * TurnAbout(ex, 0) * TurnAbout(ez, 2); }
+bool IsPlusZero(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0u;
+}
 
-// The value of a RotateBy at eased progress e.
-Quaternion TurnedBy(const Record& r, float e, float spaceParam) {
+Quaternion EulerTurn(float ex, float ey, float ez) {
+    const Quaternion y = TurnAbout(ey, 1);
+    if (IsPlusZero(ex) && IsPlusZero(ez) && std::isfinite(y.y) && std::isfinite(y.w) && y.y != 0.0f && y.w != 0.0f) {
+        // A turn about y alone (a spin): y * (+0, +0, +0, 1) * (+0, +0, +0, 1) written out. The
+        // products with the exact 1 and the sums onto non-zero parts are exact, so only the two
+        // zero parts need their arithmetic, which decides their signs.
+        const float s = y.y, c = y.w, zs = y.x;  // zs: 0 * s
+        const float z0 = 0.0f;
+        const float px = ((c * z0 + zs) + s * z0) - zs * z0;
+        const float pz = ((c * z0 + zs) + zs * z0) - s * z0;
+        const float qx = ((c * z0 + px) + s * z0) - pz * z0;
+        const float qz = ((c * z0 + pz) + px * z0) - s * z0;
+        return {qx, s, qz, c};
+    }
+    return y * TurnAbout(ex, 0) * TurnAbout(ez, 2);
+}
+
+// The value of a RotateBy at eased progress e. A Transform normalises every rotation written to it,
+// so for a Transform sink the product goes out as it is rather than being normalised twice.
+Quaternion TurnedBy(const Record& r, float e, float spaceParam, bool transformSink) {
     const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
     const Quaternion d = EulerTurn(r.to[0] * e, r.to[1] * e, r.to[2] * e);
     const bool world = static_cast<AxisSpace>(static_cast<int>(spaceParam)) == AxisSpace::World;
-    return (world ? d * a : a * d).normalized();
+    const Quaternion q = world ? d * a : a * d;
+    return transformSink ? q : q.normalized();
 }
 
 // Damped swing for punches: `vibrato` half-swings that die out by t = 1;
@@ -310,7 +335,8 @@ void TweenManager::Apply(uint32_t i, float e) {
             break;
         }
         case Shape::RotateBy:
-            out = Value4::Of(TurnedBy(r, e, info_[i].param[0]));
+            out = Value4::Of(
+                TurnedBy(r, e, info_[i].param[0], r.sink == Sink::Rotation || r.sink == Sink::LocalRotation));
             break;
         case Shape::Punch: {
             const float w = PunchWave(e, info_[i].param[0], info_[i].param[1]);
@@ -475,6 +501,14 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     constexpr uint16_t kPlainMask = td::kPlainMove | td::kHasCurve | td::kHasUpdateHook;
     constexpr uint16_t kTurnMask = td::kPlainTurn | td::kHasCurve | td::kHasUpdateHook;
     for (uint32_t i = 0; i < count; ++i) {
+        // Targets lie all over the heap: ask for them a few records ahead (a prefetch never faults,
+        // so a target that died is harmless).
+        if (i + 8 < count) {
+            const char* ahead = static_cast<const char*>(records_[i + 8].target);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
         Record& r = records_[i];
         const uint16_t f = r.flags;
         if ((f & kSteadyMask) == kSteady && (f & kPlainMask) == td::kPlainMove) {
@@ -518,7 +552,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                 if (go && !go->destroyQueued() && (in.link.index == 0 || Living(in.link, false))) {
                     float position = elapsed / r.duration;
                     if (f & td::kBackward) position = 1.0f - position;
-                    const Quaternion q = TurnedBy(r, Evaluate(r.ease, position), in.param[0]);
+                    const Quaternion q = TurnedBy(r, Evaluate(r.ease, position), in.param[0], true);
                     r.elapsed = elapsed;
                     if (r.sink == Sink::Rotation) t->setRotation(q);
                     else t->setLocalRotation(q);
@@ -538,7 +572,7 @@ int TweenManager::KillTweensOf(const void* key, bool complete) {
     int n = 0;
     const uint32_t count = static_cast<uint32_t>(records_.size());
     for (uint32_t i = 0; i < count; ++i) {
-        if ((records_[i].flags & td::kDead) || info_[i].key != key) continue;
+        if (info_[i].key != key || (records_[i].flags & td::kDead)) continue;  // the key first: one array
         KillRecord(i, complete);
         ++n;
     }
