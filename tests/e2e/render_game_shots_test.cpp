@@ -70,6 +70,13 @@ bool ShowsPreparePanel(const Shot& s) {
     return s.Share(side, LoadingBackdrop) < 0.2;
 }
 
+// The last `lines` lines of `text`.
+std::string Tail(const std::string& text, int lines) {
+    size_t at = text.size();
+    for (int n = 0; n <= lines && at != std::string::npos && at > 0; ++n) at = text.rfind('\n', at - 1);
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
 std::string ShotPath(const std::string& file) { return (shots::ShotsDir() / file).string(); }
 
 class RenderGameShots : public ::testing::Test {
@@ -488,7 +495,11 @@ bool CustomerBody(Rgb c) {
            shots::HueBand(110, 130, 0.14f, 0.32f, 0.5f)(c) ||  // green
            shots::HueBand(204, 216, 0.3f, 0.42f, 0.55f, 0.85f)(c);   // blue
 }
-bool DirtyCloth(Rgb c) { return shots::HueBand(24, 40, 0.15f, 0.32f, 0.25f, 0.62f)(c); }
+// A dirty bundle's dark base (the input pad's icon has the bundle's lighter
+// cloth colour, so that one would count an empty machine too).
+bool DirtyBundle(Rgb c) { return Near(c, {95, 83, 71}, 14); }
+// The machine's progress bar, shown while it washes.
+bool WashingBar(Rgb c) { return shots::HueBand(120, 140, 0.5f, 1.0f, 0.75f)(c); }
 bool CleanCloth(Rgb c) { return shots::HueBand(200, 212, 0.3f, 0.5f, 0.7f)(c); }
 // The coin counter's dark digits.
 bool CoinText(Rgb c) { return std::max({c.r, c.g, c.b}) < 110 && c.b > c.r; }
@@ -524,7 +535,8 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
         bool ok = true;
         for (Vec2 p : points) ok = walk.To(p) && ok;
         if (!ok) missed += std::string(" ") + what;
-        game.Grab().Save(ShotPath(std::string("shop_") + what + ".png"));
+        const Shot s = game.Grab();
+        if (!s.empty()) s.Save(ShotPath(std::string("shop_") + what + ".png"));
     };
     leg("1_drop_off", {{-5.0, 2.6}, {-5.0, 3.9}});
     stand(12.0);  // the first customers come in and put their bundles down
@@ -552,11 +564,12 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     stand(3.0);
     leg("9_look_over_the_shop", {{1.0, 3.9}});
     stand(2.0);
-    const Shot shop = game.Grab();
-    shop.Save(ShotPath("shop_at_work.png"));
     std::cout << walk.Log();
     if (!missed.empty()) std::cout << "legs not reached (blocked by customers or bundles?):" << missed << "\n";
+    ASSERT_FALSE(game.Exited()) << "laundry-shop ended during the run:\n" << Tail(game.Stderr(), 40);
+    const Shot shop = game.Grab();
     ASSERT_FALSE(shop.empty());
+    shop.Save(ShotPath("shop_at_work.png"));
 
     // What must be there, where the level puts it as seen from where the player stands.
     const View& view = walk.view();
@@ -565,15 +578,17 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     const Box machine = view.ScreenBox(at, 3.3, 1.0, -2.8, 1.8, 1.0, 2.0);  // right machine and its input pad
     const Box cashZone = CashZone(view, at);
     const long customers = shop.Count(queue, CustomerBody);
-    const long dirty = shop.Count(machine, DirtyCloth), clean = shop.Count(machine, CleanCloth);
+    const long washing = shop.Count(machine, WashingBar);
+    const long dirty = shop.Count(machine, DirtyBundle), clean = shop.Count(machine, CleanCloth);
     const long cash = shop.Count(cashZone, CashGreen);
     Shot marked = shop;
     for (Box b : {queue, machine, cashZone}) marked.Outline(b, {255, 0, 255});
     marked.Save(ShotPath("shop_at_work_regions.png"));
     std::cout << "customer pixels in the pick-up queue " << customers << ", bundle pixels at the right machine "
-              << dirty << " dirty + " << clean << " clean, cash pixels before the pick-up counter " << cash << "\n";
+              << dirty << " dirty + " << clean << " clean, its progress bar " << washing
+              << ", cash pixels before the pick-up counter " << cash << "\n";
     EXPECT_GT(customers, 1500) << "customers queue at the pick-up counter";
-    EXPECT_GT(dirty + clean, 150) << "the right machine holds clothes";
+    EXPECT_TRUE(washing > 20 || dirty > 60 || clean > 100) << "the right machine holds clothes";
     // Customers that have paid: the cash on the floor, or seen on its way, or
     // already taken (the coin counter has gone past one digit).
     const long coinDigits = shop.Count(CanvasBox(shop, 504, 1768, 740, 1864), CoinText);
