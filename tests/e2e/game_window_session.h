@@ -30,6 +30,15 @@
 
 #include "platform/render/png_writer.h"
 
+// A child that opens a window: keep the sanitizers, drop only the exit-time
+// leak check (see the call site).
+inline void NoLeakCheckAtExit() {
+    const char* cur = getenv("ASAN_OPTIONS");
+    std::string opts = cur ? cur : "";
+    if (!opts.empty()) opts += ":";
+    setenv("ASAN_OPTIONS", (opts + "detect_leaks=0").c_str(), 1);
+}
+
 namespace shots {
 
 namespace fs = std::filesystem;
@@ -281,6 +290,9 @@ public:
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("SDL_VIDEODRIVER");
             setenv("XDG_DATA_HOME", data_.c_str(), 1);
+            // The leak check at exit stops every thread, and Mesa's rasteriser threads
+            // can crash it under load; the headless tests check the game's own memory.
+            NoLeakCheckAtExit();
             if (!freopen(errPath_.c_str(), "w", stderr)) _exit(127);
             if (!freopen("/dev/null", "w", stdout)) _exit(127);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
