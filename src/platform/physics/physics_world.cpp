@@ -569,7 +569,7 @@ void PhysicsWorld::Sync(bool solidsOnly) {
                 __builtin_prefetch(c + sizeof(Component) + 40);
                 __builtin_prefetch(t + sizeof(Component));
                 __builtin_prefetch(t + sizeof(Component) + 44);
-                if (f.body >= 0)
+                if (f.body >= 0 && bodies_[f.body].rb)
                     __builtin_prefetch(reinterpret_cast<const char*>(bodies_[f.body].rb) + sizeof(Component) + 36);
             }
         }
@@ -924,8 +924,8 @@ void PhysicsWorld::Step(float dt) {
     SyncTransforms();
     const int bodyCount = static_cast<int>(bodies_.size());
     for (int s = 0; s < bodyCount; ++s) {
-        if (s + 8 < bodyCount)  // the flags of bodies all over the heap, past the component's own fields
-            __builtin_prefetch(reinterpret_cast<const char*>(bodies_[s + 8].rb) + sizeof(Component) + 36);
+        if (s + 8 < bodyCount)  // bodies lie all over the heap: ask for the one eight ahead early
+            if (const Rigidbody* ahead = bodies_[s + 8].rb) __builtin_prefetch(ahead);
         Rigidbody* rb = bodies_[s].rb;
         if (!rb || rb->isKinematic_ || rb->sleeping_) continue;
         Integrate(s, dt);
