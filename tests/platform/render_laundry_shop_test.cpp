@@ -57,8 +57,14 @@ int WaitFor(pid_t pid, double seconds) {
     return -1;
 }
 
+// Polled rather than --sync: xdotool gives up with an X error when another
+// test's window closes during its search.
 bool WindowShown() {
-    return std::system("xdotool search --sync --onlyvisible --name '^Laundry Shop$' >/dev/null 2>&1") == 0;
+    for (int i = 0; i < 200; ++i) {
+        if (std::system("xdotool search --onlyvisible --name '^Laundry Shop$' >/dev/null 2>&1") == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 }  // namespace
