@@ -8,6 +8,6 @@ preset="${LAUNDRY_TEST_PRESET:-asan}"
 scripts/build.sh "$preset"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# A test that drives the real game window may lose a race with the X server
-# under load: it gets one more try; everything else must pass as it stands.
+# A failing test gets one more try: the tests that drive the real game window
+# can lose a race with the X server when the machine is loaded.
 exec scripts/with_display.sh ctest --preset "$preset" -j "$(nproc)" --repeat until-pass:2 "$@"
