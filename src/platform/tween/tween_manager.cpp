@@ -486,6 +486,34 @@ void TweenManager::Step(uint32_t i, float scaled, float unscaled) {
     }
 }
 
+// The other common case, out of the frame walk's loop: a started turn of a Transform in mid-cycle
+// (spinning pick-ups), with the guards of Step() and the write of Apply(), the object resolved once.
+// False: not the plain case after all; Step() takes it.
+bool TweenManager::StepTurn(uint32_t i, float dt) {
+    // Spinners come in runs, their Transforms all over the heap: ask for the one a few records ahead
+    // (a prefetch never faults, so a target that died is harmless).
+    if (i + 8 < records_.size() && (records_[i + 8].flags & td::kPlainTurn)) {
+        const char* ahead = static_cast<const char*>(records_[i + 8].target);
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        __builtin_prefetch(ahead + 128);
+    }
+    Record& r = records_[i];
+    const float elapsed = r.elapsed + dt;
+    if (!(elapsed < r.duration)) return false;
+    const td::Info& in = info_[i];
+    auto* t = static_cast<Transform*>(Object::Resolve(in.object));
+    const GameObject* go = t ? t->gameObject() : nullptr;
+    if (!go || go->destroyQueued() || (in.link.index != 0 && !Living(in.link, false))) return false;
+    float position = elapsed / r.duration;
+    if (r.flags & td::kBackward) position = 1.0f - position;
+    const Quaternion q = TurnedBy(r, Evaluate(r.ease, position), in.param[0], true);
+    r.elapsed = elapsed;
+    if (r.sink == Sink::Rotation) t->setRotation(q);
+    else t->setLocalRotation(q);
+    return true;
+}
+
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (updating_) {
         LogError("TweenManager::Update was called from inside a tween callback; ignored (did a callback step the world?)");
@@ -501,14 +529,6 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     constexpr uint16_t kPlainMask = td::kPlainMove | td::kHasCurve | td::kHasUpdateHook;
     constexpr uint16_t kTurnMask = td::kPlainTurn | td::kHasCurve | td::kHasUpdateHook;
     for (uint32_t i = 0; i < count; ++i) {
-        // Targets lie all over the heap: ask for them a few records ahead (a prefetch never faults,
-        // so a target that died is harmless).
-        if (i + 8 < count) {
-            const char* ahead = static_cast<const char*>(records_[i + 8].target);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
-        }
         Record& r = records_[i];
         const uint16_t f = r.flags;
         if ((f & kSteadyMask) == kSteady && (f & kPlainMask) == td::kPlainMove) {
@@ -542,23 +562,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                 }
             }
         } else if ((f & kSteadyMask) == kSteady && (f & kTurnMask) == td::kPlainTurn) {
-            // The other common case: a started turn of a Transform in mid-cycle (spinning pick-ups),
-            // with the guards of Step() and the write of Apply(), the object resolved once.
-            const float elapsed = r.elapsed + ((f & td::kUnscaled) ? unscaled : scaled);
-            if (elapsed < r.duration) {
-                const td::Info& in = info_[i];
-                auto* t = static_cast<Transform*>(Object::Resolve(in.object));
-                const GameObject* go = t ? t->gameObject() : nullptr;
-                if (go && !go->destroyQueued() && (in.link.index == 0 || Living(in.link, false))) {
-                    float position = elapsed / r.duration;
-                    if (f & td::kBackward) position = 1.0f - position;
-                    const Quaternion q = TurnedBy(r, Evaluate(r.ease, position), in.param[0], true);
-                    r.elapsed = elapsed;
-                    if (r.sink == Sink::Rotation) t->setRotation(q);
-                    else t->setLocalRotation(q);
-                    continue;
-                }
-            }
+            if (StepTurn(i, (f & td::kUnscaled) ? unscaled : scaled)) continue;
         }
         Step(i, scaled, unscaled);
     }
