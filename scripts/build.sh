@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+# LAUNDRY_JOBS caps the parallel compile jobs (several builds on one machine).
+cmake --build --preset "$preset" -j "${LAUNDRY_JOBS:-$(nproc)}"

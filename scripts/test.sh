@@ -10,4 +10,4 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # A failing test gets one more try: the tests that drive the real game window
 # can lose a race with the X server when the machine is loaded.
-exec scripts/with_display.sh ctest --preset "$preset" -j "$(nproc)" --repeat until-pass:2 "$@"
+exec scripts/with_display.sh ctest --preset "$preset" -j "${LAUNDRY_JOBS:-$(nproc)}" --repeat until-pass:2 "$@"

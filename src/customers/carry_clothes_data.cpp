@@ -1,6 +1,5 @@
 #include "customers/carry_clothes_data.h"
 
-#include <random>
 #include <string>
 
 #include "floor/material_data.h"
@@ -33,8 +32,7 @@ int CarryClothesData::GetRandomCarryCount() const {
     int hi = l->maxCarryCount;
     if (hi <= lo) return lo;  // a reversed range gives its lower bound
     // Both ends included, without the overflow of hi + 1 at the int limit.
-    std::uniform_int_distribution<int> d(lo, hi);
-    return d(engine::World::Current()->rng());
+    return engine::Random::RangeInclusive(lo, hi);
 }
 
 bool CarryClothesData::LevelUp() {

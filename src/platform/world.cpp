@@ -522,18 +522,36 @@ void DontDestroyOnLoad(GameObject* go) {
 }
 
 namespace Random {
+// Draws map the generator's 32-bit words to ranges with our own arithmetic:
+// the standard distributions differ between standard libraries, and a seed
+// must give the same game on every compiler and platform.
+uint32_t Below(uint32_t n) {
+    std::mt19937& g = World::Current()->rng();
+    if (n == 0) return static_cast<uint32_t>(g());  // the whole 32-bit range
+    // Reject the low words that would bias the remainder.
+    const uint32_t threshold = static_cast<uint32_t>(-n) % n;
+    while (true) {
+        uint32_t r = static_cast<uint32_t>(g());
+        if (r >= threshold) return r % n;
+    }
+}
+int RangeInclusive(int lo, int hi) {
+    if (hi <= lo) return lo;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;  // up to 2^32
+    const uint32_t off = Below(static_cast<uint32_t>(span));                          // 2^32 wraps to 0
+    return static_cast<int>(static_cast<int64_t>(lo) + off);
+}
 void InitState(unsigned seed) { World::Current()->rng().seed(seed); }
 float Range(float min, float max) {
     if (max < min) std::swap(min, max);
     // Both ends included: draw on a closed integer grid.
-    std::uniform_int_distribution<uint32_t> d(0, 0x00FFFFFF);
-    float t = static_cast<float>(d(World::Current()->rng())) / static_cast<float>(0x00FFFFFF);
+    constexpr uint32_t kSteps = 0x00FFFFFF;
+    float t = static_cast<float>(Below(kSteps + 1)) / static_cast<float>(kSteps);
     return min + (max - min) * t;
 }
 int Range(int min, int max) {
     if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(World::Current()->rng());
+    return RangeInclusive(min, max - 1);
 }
 float value() { return Range(0.0f, 1.0f); }
 Vector2 insideUnitCircle() {

@@ -17,6 +17,7 @@
 // Exactly one World is current (the most recently constructed live one);
 // the static facades (Time, Application, Random, SceneManager, finds) use it.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -199,6 +200,10 @@ inline long long frameCount() { return World::Current()->time().frameCount; }
 
 namespace Random {
 void InitState(unsigned seed);
+// Uniform in [0, n); n == 0 means the whole 32-bit range. Same on every platform.
+uint32_t Below(uint32_t n);
+// Both ends included (returns lo when hi <= lo).
+int RangeInclusive(int lo, int hi);
 // Both ends included.
 float Range(float min, float max);
 // Upper end excluded (returns min when max <= min).

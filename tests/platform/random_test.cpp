@@ -45,3 +45,24 @@ TEST(RandomTest, TheSameSeedRepeatsAndWorldsDoNotShareAGenerator) {
     Random::InitState(1);
     EXPECT_EQ(Random::Range(0, 1 << 30), first);
 }
+
+// The mapping from the generator's words to ranges is our own, so a seed draws
+// the same numbers with every standard library (the generator itself is fixed
+// by the language). Seed 1 starts 1791095845, 4282876139, 3093770124.
+TEST(RandomTest, DrawsArePinnedToTheGeneratorWordsOnEveryPlatform) {
+    World w;
+    Random::InitState(1);
+    EXPECT_EQ(Random::Range(0, 1000), 845);
+    EXPECT_EQ(Random::RangeInclusive(0, 999), 139);
+    EXPECT_EQ(Random::Below(0), 3093770124u) << "0 stands for the whole 32-bit range";
+
+    struct Case { int lo, hi; };
+    for (Case c : {Case{-3, 3}, Case{INT32_MIN, INT32_MAX}, Case{INT32_MAX - 1, INT32_MAX}, Case{7, 7}, Case{9, 2}}) {
+        for (int i = 0; i < 200; ++i) {
+            int v = Random::RangeInclusive(c.lo, c.hi);
+            ASSERT_GE(v, c.lo) << c.lo << ".." << c.hi;
+            if (c.hi > c.lo) ASSERT_LE(v, c.hi) << c.lo << ".." << c.hi;
+            else ASSERT_EQ(v, c.lo) << "an empty or reversed range gives its lower end";
+        }
+    }
+}
