@@ -40,6 +40,7 @@ void JoyStick::Cancel() {
     InputTouch::OnDown.Remove(this);
     InputTouch::OnUp.Remove(this);
     InputTouch::OnClicking.Remove(this);
+    initialized_ = false;  // so that Register can take the stick back
 }
 
 void JoyStick::ResetCoordinate() {

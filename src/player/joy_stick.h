@@ -3,9 +3,10 @@
 //
 // Registers with InputTouch once, when created: the stick's radius and
 // placement go to InputTouch, and SetCoordinate / UpdateCoordinate /
-// ResetCoordinate follow its press, hold and release. Destroying the stick
-// removes those callbacks. Both rectangles are placed in the local space of
-// the enclosing canvas's rectangle (`rootRect`), so they should sit directly
+// ResetCoordinate follow its press, hold and release. Cancel (and destroying
+// the stick) removes those callbacks; a Register after Cancel adds them
+// again. Both rectangles are placed in the local space of the enclosing
+// canvas's rectangle (`rootRect`), so they should sit directly
 // under it (or under a child that fills it) with their anchors at its pivot.
 // The pictures should not be raycast targets, or a visible stick would count
 // as interface and block the presses that move it.

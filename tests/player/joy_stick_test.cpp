@@ -121,9 +121,19 @@ TEST_F(JoyStickTest, CancelUnregistersAndADestroyedStickIsNeverCalled) {
     EXPECT_EQ(InputTouch::OnDown.Count(), 0);
     EXPECT_EQ(InputTouch::OnClicking.Count(), 0);
     EXPECT_EQ(InputTouch::OnUp.Count(), 0);
+    EXPECT_FALSE(stick->Initialized());
     Press({300, 400});
     EXPECT_FALSE(Shown()) << "a cancelled stick no longer follows the press";
     Release({300, 400});
+
+    // Registered again (the debug menu's joystick switch): it follows presses once more.
+    stick->Register();
+    EXPECT_TRUE(stick->Initialized());
+    EXPECT_EQ(InputTouch::OnDown.Count(), 1);
+    Press({300, 400});
+    EXPECT_TRUE(Shown());
+    Release({300, 400});
+    stick->Cancel();
 
     // A second stick, destroyed: its callbacks go with it and the stick keeps working.
     JoyStick* second = Instantiate(stick->gameObject(), Vector3{}, Quaternion::identity(),
