@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "debug/tester_build.h"
 #include "foundation/debugger.h"
 #include "foundation/sprite_atlas_resolver.h"
 #include "platform/engine.h"
@@ -100,6 +101,9 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     }
     engine::Application::SetPersistentDataPath(dataDir);
     KX::Debugger::UseLogDirectory(dataDir);
+
+    // Runs click the testers' buttons (--click winBtn) in every build.
+    TesterBuild::SetEnabled(true);
 
     engine::HeadlessHostSettings settings;
     settings.stepsPerSecond = options.fps;

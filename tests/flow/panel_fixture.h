@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/game_saver.h"
+#include "debug/tester_build.h"
 #include "flow/event_manager.h"
 #include "flow/game_controller.h"
 #include "flow/ui_base_panel.h"
@@ -35,14 +36,31 @@ inline const std::vector<PanelButtons>& GameUiPanels() {
     return panels;
 }
 
-// Level loads take a while: StepUntil waits up to 900 frames.
+// The testers' panels of "GameUI" (present in tester builds, which the fixture makes).
+inline const std::set<std::string>& DebugPanelNames() {
+    static const std::set<std::string> names = {"DebugMenu", "DebugInfo"};
+    return names;
+}
+
+inline bool IsGamePanel(const std::string& name) {
+    for (const PanelButtons& p : GameUiPanels())
+        if (name == p.panel) return true;
+    return false;
+}
+
+// Level loads take a while: StepUntil waits up to 900 frames. The tester
+// objects are shown, whatever the build.
 class PanelTest : public test_support::GameTest {
 protected:
     PanelTest() : GameTest(900) {
         engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);  // the base restores the previous root
         GameSaver::Instance().ResetForTesting();
+        TesterBuild::SetEnabled(true);
     }
-    ~PanelTest() override { GameSaver::Instance().ResetForTesting(); }
+    ~PanelTest() override {
+        GameSaver::Instance().ResetForTesting();
+        TesterBuild::SetEnabled(testerBuild_);
+    }
 
     // "GameUI" by itself with a controller on a kept object, as start-up leaves it.
     void LoadGameUi() {
@@ -60,18 +78,29 @@ protected:
         engine::GameObject* go = engine::GameObject::Find(name);
         return go ? go->GetComponent<UIBasePanel>() : nullptr;
     }
-    // Names of the panels of "GameUI" that are shown now.
+    // Names of the game panels of "GameUI" that are shown now (not the testers').
     static std::set<std::string> Shown() {
         std::set<std::string> out;
         for (UIBasePanel* p : engine::FindObjectsOfType<UIBasePanel>())
-            if (p->IsShow()) out.insert(p->name());
+            if (p->IsShow() && IsGamePanel(p->name())) out.insert(p->name());
         return out;
+    }
+    // How many game panels there are now.
+    static size_t GamePanelCount() {
+        size_t n = 0;
+        for (UIBasePanel* p : engine::FindObjectsOfType<UIBasePanel>()) n += IsGamePanel(p->name());
+        return n;
     }
     static engine::Button* FindButton(const std::string& name) {
         engine::GameObject* go = engine::GameObject::Find(name);
         return go ? go->GetComponent<engine::Button>() : nullptr;
     }
-    static engine::Vector2 CentreOf(const engine::Button* b) {
+    // A button or toggle by its object's name.
+    static engine::Selectable* FindSelectable(const std::string& name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        return go ? go->GetComponent<engine::Selectable>() : nullptr;
+    }
+    static engine::Vector2 CentreOf(const engine::Component* b) {
         engine::Rect r = b->GetComponent<engine::RectTransform>()->screenRect();
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
@@ -90,9 +119,9 @@ protected:
         return out;
     }
 
-    // Presses and releases the named button through the engine's pointer input.
+    // Presses and releases the named button (or toggle) through the engine's pointer input.
     void Tap(const std::string& name) {
-        engine::Button* b = FindButton(name);
+        engine::Selectable* b = FindSelectable(name);
         ASSERT_NE(b, nullptr) << name << " is not shown";
         const engine::Vector2 at = CentreOf(b);
         engine::Input::InjectPointer(engine::PointerAction::Down, at);
@@ -102,6 +131,9 @@ protected:
     }
 
     static ObjItem& Coin() { return *GameSaver::Instance().Record().bag.GetItem(2010101); }
+
+private:
+    bool testerBuild_ = TesterBuild::Enabled();
 };
 
 }  // namespace panel_test

@@ -1,0 +1,41 @@
+// The tester objects of "GameUI" (the playing panel's win, lose and coin
+// buttons) exist only in a tester build; the game panels work the same
+// either way.
+#include "debug/tester_build.h"
+#include "flow/panel_fixture.h"
+
+using namespace engine;
+using namespace panel_test;
+
+namespace {
+
+using Names = std::set<std::string>;
+
+struct BuildCase {
+    const char* name;
+    bool tester;
+    Names playingButtons;
+};
+
+class TesterObjectsTest : public PanelTest, public ::testing::WithParamInterface<BuildCase> {};
+
+}  // namespace
+
+TEST_P(TesterObjectsTest, OnlyATesterBuildShowsTheTesterObjects) {
+    const BuildCase& c = GetParam();
+    TesterBuild::SetEnabled(c.tester);
+    LoadGameUi();
+    // Shown twice: a panel shown again does not bring its tester buttons back.
+    for (int round = 0; round < 2; ++round) {
+        Game().ChangeState(EGameState::GamePrepare);
+        EXPECT_EQ(ClickableButtons(), (Names{"startBtn", "shopBtn"}));
+        Tap("startBtn");
+        ASSERT_EQ(Shown(), Names{"PlayingPanel"});
+        EXPECT_EQ(ClickableButtons(), c.playingButtons) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, TesterObjectsTest,
+                         ::testing::Values(BuildCase{"Tester", true, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
+                                           BuildCase{"Player", false, {}}),
+                         [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
