@@ -1,11 +1,11 @@
-// The tester objects of "GameUI" (the playing panel's win, lose and coin
-// buttons) exist only in a tester build; the game panels work the same
-// either way.
+// The tester objects of "GameUI" (the debug menu, the frame-rate display and
+// the playing panel's win, lose and coin buttons) exist only in a tester
+// build; the game panels work the same either way.
 #include "debug/tester_build.h"
-#include "flow/panel_fixture.h"
+#include "debug_fixture.h"
 
 using namespace engine;
-using namespace panel_test;
+using namespace debug_test;
 
 namespace {
 
@@ -17,7 +17,12 @@ struct BuildCase {
     Names playingButtons;
 };
 
-class TesterObjectsTest : public PanelTest, public ::testing::WithParamInterface<BuildCase> {};
+class TesterObjectsTest : public DebugTest, public ::testing::WithParamInterface<BuildCase> {};
+
+bool Active(const std::string& path) {
+    Transform* t = GameObject::Find("UIRoot")->transform()->Find(path);
+    return t && t->gameObject()->activeInHierarchy();
+}
 
 }  // namespace
 
@@ -25,9 +30,12 @@ TEST_P(TesterObjectsTest, OnlyATesterBuildShowsTheTesterObjects) {
     const BuildCase& c = GetParam();
     TesterBuild::SetEnabled(c.tester);
     LoadGameUi();
+    EXPECT_EQ(Active("DebugMenu"), c.tester);
+    EXPECT_EQ(Active("DebugInfo"), c.tester);
     // Shown twice: a panel shown again does not bring its tester buttons back.
     for (int round = 0; round < 2; ++round) {
         Game().ChangeState(EGameState::GamePrepare);
+        EXPECT_EQ(Clickable("debugBtn"), c.tester);
         EXPECT_EQ(ClickableButtons(), (Names{"startBtn", "shopBtn"}));
         Tap("startBtn");
         ASSERT_EQ(Shown(), Names{"PlayingPanel"});

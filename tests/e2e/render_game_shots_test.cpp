@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_settings.h"
 #include "game_window_session.h"
 
 namespace {
@@ -600,3 +601,91 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     EXPECT_EQ(game.Stderr().find("[Error]"), std::string::npos) << game.Stderr();
 }
 
+
+namespace {
+
+// The testers' controls, each sampled in a strip left of its label (canvas units).
+struct TesterControl {
+    const char* name;
+    float centreX, centreY, halfWidth;
+    Rgb colour;
+};
+
+// The playing panel's row of cheats (228x124 from 196 below the top).
+const TesterControl kPlayingCheats[] = {
+    {"addCoinBtn", 168, 1662, 114, {250, 204, 82}},
+    {"reduceCoinBtn", 416, 1662, 114, {161, 143, 227}},
+    {"winBtn", 664, 1662, 114, {92, 199, 140}},
+    {"loseBtn", 912, 1662, 114, {242, 138, 122}},
+};
+// The debug button, bottom left, and the open panel (a card from 1730 down):
+// its cheats (260x120) and the first button of its level list.
+const TesterControl kDebugButton{"debugBtn", 136, 103, 100, {77, 77, 97}};
+const TesterControl kDebugCheats[] = {
+    {"debugWinBtn", 240, 1520, 130, {92, 199, 140}},
+    {"debugLoseBtn", 540, 1520, 130, {242, 138, 122}},
+    {"debugAddCoinBtn", 840, 1520, 130, {250, 204, 82}},
+};
+const TesterControl kFirstLevel{"levelItem", 540, 875, 420, {102, 163, 237}};
+
+Box SampleOf(const Shot& s, const TesterControl& c) {
+    const float x = c.centreX - c.halfWidth;
+    return CanvasBox(s, x + 16, c.centreY - 20, x + 40, c.centreY + 20);
+}
+bool Shows(const Shot& s, const TesterControl& c) {
+    return s.Share(SampleOf(s, c), [&](Rgb p) { return Near(p, c.colour, 26); }) > 0.8;
+}
+Box CentreOf(const Shot& s, const TesterControl& c) {
+    return CanvasBox(s, c.centreX - 1, c.centreY - 1, c.centreX + 1, c.centreY + 1);
+}
+void Click(GameWindowSession& game, const Shot& s, const TesterControl& c) {
+    const Box b = CentreOf(s, c);
+    game.Click((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
+}
+
+}  // namespace
+
+// A tester build (dev, asan) shows the debug button in the prepare state, its
+// panel when tapped, and the cheats on the playing panel; a release build,
+// which players get, shows none of them. The pictures: shots/debug_panel_open.png
+// (tester builds) and shots/playing_panel_<tester|release>.png.
+TEST_F(RenderGameShots, TesterControlsShowOnlyInATesterBuild) {
+    const bool tester = LAUNDRY_TESTER_BUILD != 0;
+    GameWindowSession game(tester ? "tester_controls" : "release_controls");
+    ASSERT_NO_FATAL_FAILURE(Open(game));
+    Shot prepare;
+    ASSERT_TRUE(game.GrabUntil(60.0, [&](const Shot& s) {
+        if (!ShowsPreparePanel(s)) return false;
+        prepare = s;
+        return true;
+    })) << "no prepare panel within a minute";
+    EXPECT_EQ(Shows(prepare, kDebugButton), tester) << "the debug button: " << Str(prepare.Mean(SampleOf(prepare, kDebugButton)));
+
+    if (tester) {
+        Click(game, prepare, kDebugButton);
+        Shot open;
+        const bool opened = game.GrabUntil(10.0, [&](const Shot& s) {
+            if (!Shows(s, kDebugCheats[0]) || !Shows(s, kFirstLevel)) return false;
+            open = s;
+            return true;
+        });
+        if (!open.empty()) open.Save(ShotPath("debug_panel_open.png"));
+        ASSERT_TRUE(opened) << "the debug button did not open the panel";
+        for (const TesterControl& c : kDebugCheats) EXPECT_TRUE(Shows(open, c)) << c.name;
+        Click(game, open, kDebugButton);
+        EXPECT_TRUE(game.GrabUntil(10.0, [&](const Shot& s) { return !Shows(s, kDebugCheats[0]); }))
+            << "a second tap closes the panel";
+    }
+
+    const Shot playing = StartPlaying(game);
+    ASSERT_FALSE(playing.empty()) << "START did not close the prepare panel";
+    shots::SleepMs(500);  // the panel's buttons have settled
+    const Shot shot = game.Grab();
+    shot.Save(ShotPath(tester ? "playing_panel_tester.png" : "playing_panel_release.png"));
+    for (const TesterControl& c : kPlayingCheats)
+        EXPECT_EQ(Shows(shot, c), tester) << c.name << ": " << Str(shot.Mean(SampleOf(shot, c)));
+    EXPECT_FALSE(Shows(shot, kDebugButton)) << "the debug menu is for the prepare state only";
+
+    EXPECT_EQ(game.Close(), 0) << game.Stderr();
+    EXPECT_EQ(game.Stderr().find("[Error]"), std::string::npos) << game.Stderr();
+}

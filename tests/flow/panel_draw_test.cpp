@@ -40,6 +40,7 @@ TEST_F(PanelDrawTest, EveryStateDrawsItsPanelAndPlayLeavesTheMiddleToTheLevel) {
     Shot playing = window->Capture("panel_draw_playing");
     Game().ChangeState(EGameState::GamePrepare);
     Panel("PreparePanel")->Hide();
+    Panel("DebugMenu")->Hide();  // the testers' button of the prepare state
     Shot bare = window->Capture("panel_draw_level");
     ASSERT_FALSE(playing.rgba.empty());
     ASSERT_FALSE(bare.rgba.empty());

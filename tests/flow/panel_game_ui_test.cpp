@@ -35,7 +35,11 @@ TEST_F(GameUiTest, LoadsWithoutErrorsAndShowsNoPanelBeforeTheFirstState) {
     LoadGameUi();
     EXPECT_EQ(logs.Count(LogType::Error), 0) << (logs.lines.empty() ? "" : logs.lines.front().second);
     EXPECT_EQ(Shown(), Names{}) << "panels hide their content when created";
-    EXPECT_EQ(FindObjectsOfType<UIBasePanel>().size(), GameUiPanels().size());
+    Names panels;
+    for (UIBasePanel* p : FindObjectsOfType<UIBasePanel>()) EXPECT_TRUE(panels.insert(p->name()).second) << p->name();
+    Names expected = DebugPanelNames();
+    for (const PanelButtons& p : GameUiPanels()) expected.insert(p.panel);
+    EXPECT_EQ(panels, expected);
 }
 
 TEST_F(GameUiTest, EveryNamedButtonSitsInItsPanelAndIsInteractable) {

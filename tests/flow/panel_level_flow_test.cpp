@@ -57,7 +57,7 @@ TEST_F(PanelLevelFlowTest, NextButtonPassesTheLevelAndTheNewUiShowsOnlyPrepare) 
     // The old panels' registrations are dropped; the new ones answer alone.
     Tap("startBtn");
     EXPECT_EQ(Shown(), Names{"PlayingPanel"});
-    EXPECT_EQ(FindObjectsOfType<UIBasePanel>().size(), GameUiPanels().size());
+    EXPECT_EQ(GamePanelCount(), GameUiPanels().size());
 }
 
 TEST_F(PanelLevelFlowTest, RestartButtonReloadsTheSameLevel) {

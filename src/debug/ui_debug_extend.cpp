@@ -1,0 +1,3 @@
+#include "debug/ui_debug_extend.h"
+
+ENGINE_REGISTER_COMPONENT(UIDebugExtend);
