@@ -627,6 +627,7 @@ const TesterControl kDebugCheats[] = {
     {"debugAddCoinBtn", 840, 1520, 130, {250, 204, 82}},
 };
 const TesterControl kFirstLevel{"levelItem", 540, 875, 420, {102, 163, 237}};
+const TesterControl kLetterboxToggle{"letterboxTog", 540, 1245, 420, {240, 234, 227}};
 
 Box SampleOf(const Shot& s, const TesterControl& c) {
     const float x = c.centreX - c.halfWidth;
@@ -672,6 +673,24 @@ TEST_F(RenderGameShots, TesterControlsShowOnlyInATesterBuild) {
         if (!open.empty()) open.Save(ShotPath("debug_panel_open.png"));
         ASSERT_TRUE(opened) << "the debug button did not open the panel";
         for (const TesterControl& c : kDebugCheats) EXPECT_TRUE(Shows(open, c)) << c.name;
+
+        // The 4:5 letterbox: the level leaves the top and bottom bands (outside
+        // the card and the buttons), and comes back with the second change.
+        const int w = open.width, h = open.height;
+        const Box topBand{4, h / 10, w / 20, h * 14 / 100}, bottomBand{w * 82 / 100, h * 92 / 100, w - 4, h - 10};
+        Click(game, open, kLetterboxToggle);
+        Shot boxed;
+        const bool letterboxed = game.GrabUntil(10.0, [&](const Shot& s) {
+            boxed = s;
+            return shots::ChangedShare(open, s, topBand, 30) > 0.9 && shots::ChangedShare(open, s, bottomBand, 30) > 0.9;
+        });
+        if (!boxed.empty()) boxed.Save(ShotPath("debug_letterbox.png"));
+        EXPECT_TRUE(letterboxed) << "the letterbox toggle changed neither band";
+        Click(game, open, kLetterboxToggle);
+        EXPECT_TRUE(game.GrabUntil(10.0, [&](const Shot& s) {
+            return shots::ChangedShare(open, s, topBand, 30) < 0.05 && shots::ChangedShare(open, s, bottomBand, 30) < 0.05;
+        })) << "the second change brings the full screen back";
+
         Click(game, open, kDebugButton);
         EXPECT_TRUE(game.GrabUntil(10.0, [&](const Shot& s) { return !Shows(s, kDebugCheats[0]); }))
             << "a second tap closes the panel";

@@ -46,14 +46,14 @@ void Display::BeginFrame(float dt) {
 
 void Display::DrawScene(const RenderList& list, std::span<const RenderCamera> cameras) {
     sceneDrawn_ = true;
-    if (cameras.empty()) {
-        glViewport(0, 0, width(), height());
-        glDepthMask(GL_TRUE);
-        glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    renderer_.Render(list, cameras, width(), height());
+    // The backdrop first: where no camera's viewport reaches (a letterbox),
+    // the window shows it rather than an old frame's pixels.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width(), height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cameras.empty()) renderer_.Render(list, cameras, width(), height());
 }
 
 void Display::EndFrame() {
