@@ -627,6 +627,7 @@ const TesterControl kDebugCheats[] = {
     {"debugAddCoinBtn", 840, 1520, 130, {250, 204, 82}},
 };
 const TesterControl kFirstLevel{"levelItem", 540, 875, 420, {102, 163, 237}};
+const TesterControl kFrameRateToggle{"fpsTog", 540, 1375, 420, {240, 234, 227}};
 const TesterControl kLetterboxToggle{"letterboxTog", 540, 1245, 420, {240, 234, 227}};
 
 Box SampleOf(const Shot& s, const TesterControl& c) {
@@ -691,9 +692,19 @@ TEST_F(RenderGameShots, TesterControlsShowOnlyInATesterBuild) {
             return shots::ChangedShare(open, s, topBand, 30) < 0.05 && shots::ChangedShare(open, s, bottomBand, 30) < 0.05;
         })) << "the second change brings the full screen back";
 
+        // The frame rate: a white chip at the bottom right that stays when the panel closes.
+        Click(game, open, kFrameRateToggle);
         Click(game, open, kDebugButton);
-        EXPECT_TRUE(game.GrabUntil(10.0, [&](const Shot& s) { return !Shows(s, kDebugCheats[0]); }))
-            << "a second tap closes the panel";
+        Shot closed;
+        EXPECT_TRUE(game.GrabUntil(10.0, [&](const Shot& s) {
+            closed = s;
+            return !Shows(s, kDebugCheats[0]);
+        })) << "a second tap closes the panel";
+        const Box chip = CanvasBox(closed, 740, 66, 1030, 140);
+        EXPECT_GT(closed.Share(chip, [](Rgb c) { return std::min({c.r, c.g, c.b}) > 225; }), 0.5)
+            << "the frame-rate chip: " << Str(closed.Mean(chip));
+        EXPECT_GT(closed.Count(chip, [](Rgb c) { return std::max({c.r, c.g, c.b}) < 140; }), 40) << "its figures";
+        closed.Save(ShotPath("debug_frame_rate.png"));
     }
 
     const Shot playing = StartPlaying(game);
