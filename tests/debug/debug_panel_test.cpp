@@ -180,21 +180,15 @@ TEST_F(DebugTest, TheJoystickToggleCancelsAndHidesTheStickThenTurnsItBackOn) {
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->isOn()) << "the toggle starts as the stick is";
 
-    Tap("joystickTog");
-    EXPECT_FALSE(toggle->isOn());
-    EXPECT_FALSE(stick->gameObject()->activeSelf());
-    EXPECT_FALSE(stick->Initialized());
-    EXPECT_EQ(InputTouch::OnDown.Count(), 0);
-    EXPECT_EQ(InputTouch::OnUp.Count(), 0);
-    EXPECT_EQ(InputTouch::OnClicking.Count(), 0);
-
-    Tap("joystickTog");
-    EXPECT_TRUE(toggle->isOn());
-    EXPECT_TRUE(stick->gameObject()->activeSelf());
-    EXPECT_TRUE(stick->Initialized());
-    EXPECT_EQ(InputTouch::OnDown.Count(), 1);
-    EXPECT_EQ(InputTouch::OnUp.Count(), 1);
-    EXPECT_EQ(InputTouch::OnClicking.Count(), 1);
+    // Each change: the toggle, the stick's object and its three callbacks agree.
+    for (bool on : {false, true}) {
+        Tap("joystickTog");
+        EXPECT_EQ(toggle->isOn(), on);
+        EXPECT_EQ(stick->gameObject()->activeSelf(), on);
+        EXPECT_EQ(stick->Initialized(), on);
+        for (const TouchEvent* e : {&InputTouch::OnDown, &InputTouch::OnUp, &InputTouch::OnClicking})
+            EXPECT_EQ(e->Count(), on ? 1 : 0) << (on ? "back on" : "off");
+    }
 }
 
 // Every control of the open panel lies on screen, finger-sized, and nothing
