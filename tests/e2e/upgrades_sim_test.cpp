@@ -26,13 +26,14 @@ public:
         const nlohmann::json report = ReadJson(dir / (name + ".json"));
         return report.is_discarded() ? nlohmann::json() : report;
     }
-    // The player starts 2 units in front (+z) of the zone's centre: a drag
-    // 200 pixels down the screen held for 0.35 s walks it well inside.
+    // The player starts at (0, 0, -6), the zone lies at (7, 0, -8): a drag
+    // towards the lower right (7 across, 2 down) held for 1.55 s walks it
+    // to the zone's middle.
     std::string WalkOntoTheZone() {
         const fs::path p = dir / "walk.jsonl";
         std::ofstream(p) << "{\"t\": 2.0, \"type\": \"down\", \"x\": 540, \"y\": 760}\n"
-                            "{\"t\": 2.05, \"type\": \"move\", \"x\": 540, \"y\": 560}\n"
-                            "{\"t\": 2.4, \"type\": \"up\", \"x\": 540, \"y\": 560}\n";
+                            "{\"t\": 2.05, \"type\": \"move\", \"x\": 732, \"y\": 705}\n"
+                            "{\"t\": 3.6, \"type\": \"up\", \"x\": 732, \"y\": 705}\n";
         return p.string();
     }
 };
@@ -53,11 +54,12 @@ TEST_F(UpgradesSimTest, WithoutMoneyTheZoneStaysLockedUnderThePlayer) {
     EXPECT_EQ(zone["rest"], 300);
     EXPECT_FALSE(zone["unlocked"]);
     EXPECT_FALSE(Named(r["washingMachines"], "WashingMachineBack")["active"]);
-    EXPECT_LT(r["playerPosition"][2].get<float>(), -6.6f) << "the player did walk onto the zone";
+    const float x = r["playerPosition"][0].get<float>(), z = r["playerPosition"][2].get<float>();
+    EXPECT_TRUE(x > 5.6f && x < 8.4f && z > -9.4f && z < -6.6f) << "the player stands on the zone: " << x << ", " << z;
 }
 
 TEST_F(UpgradesSimTest, GrantedMoneyPaysTheZoneThePlayerWalksOnto) {
-    const nlohmann::json r = RunSim("paid", {"--seconds", "4", "--click", "startBtn", "--click", "addCoinBtn@1",
+    const nlohmann::json r = RunSim("paid", {"--seconds", "5", "--click", "startBtn", "--click", "addCoinBtn@1",
                                              "--input", WalkOntoTheZone()});
     ASSERT_TRUE(r.is_object());
     const nlohmann::json zone = Named(r["unlockAreas"], "UnlockWashingMachineBack");
@@ -71,8 +73,8 @@ TEST_F(UpgradesSimTest, GrantedMoneyPaysTheZoneThePlayerWalksOnto) {
 TEST_F(UpgradesSimTest, TheUnlockedMachineWashesWhatThePlayerBrings) {
     // The walk first; the autopilot plays on once the last click is done.
     const nlohmann::json r =
-        RunSim("washing", {"--seconds", "90", "--click", "startBtn", "--click", "addCoinBtn@1", "--click",
-                           "addCoinBtn@4", "--input", WalkOntoTheZone(), "--autopilot"});
+        RunSim("washing", {"--seconds", "150", "--click", "startBtn", "--click", "addCoinBtn@1", "--click",
+                           "addCoinBtn@5", "--input", WalkOntoTheZone(), "--autopilot"});
     ASSERT_TRUE(r.is_object());
     EXPECT_TRUE(Named(r["unlockAreas"], "UnlockWashingMachineBack")["unlocked"]);
     const nlohmann::json machine = Named(r["washingMachines"], "WashingMachineBack");

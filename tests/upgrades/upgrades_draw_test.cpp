@@ -43,7 +43,9 @@ protected:
 TEST_F(UpgradesDrawTest, AnUnlockZonesPriceReadsFromTheGameCamera) {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(OpenLevel());
-    Shot shot = window->Capture("upgrades_unlock_zone", 30, kDt);
+    // The player just above (+z of) the zone; the camera follows it there.
+    GameObject::Find("Player")->transform()->setPosition({7, 0, -5});
+    Shot shot = window->Capture("upgrades_unlock_zone", 60, kDt);
     ASSERT_FALSE(shot.rgba.empty());
 
     auto* label = GameObject::Find("UnlockWashingMachineBack")->transform()->Find("Area/Price")->gameObject()
