@@ -17,14 +17,9 @@ using namespace sim_test;
 
 class UpgradesSimTest : public SimTest {
 public:
-    nlohmann::json RunSim(const std::string& name, const std::vector<std::string>& args) {
-        std::vector<std::string> full = {"--data-dir", (dir / (name + "_data")).string(), "--report",
-                                         (dir / (name + ".json")).string(), "--seed", "1"};
-        full.insert(full.end(), args.begin(), args.end());
-        const SimRun run = sim_test::RunSim(full, dir / (name + ".out"), dir / (name + ".err"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        const nlohmann::json report = ReadJson(dir / (name + ".json"));
-        return report.is_discarded() ? nlohmann::json() : report;
+    nlohmann::json RunSim(const std::string& name, std::vector<std::string> args) {
+        args.insert(args.end(), {"--seed", "1"});
+        return RunReport(name, args);
     }
     // The player starts at (0, 0, -6), the zone lies at (7, 0, -8): a drag
     // towards the lower right (7 across, 2 down) held for 1.55 s walks it
