@@ -1,7 +1,8 @@
 // The shipped first level drawn in a real window on the smallest portrait
-// size: an unlock zone's price readable from the game camera, and the
-// director's panel open over the level while the player stands in its zone.
-// The pictures stay in the build folder (upgrades_unlock_zone.png,
+// size: an unlock zone's price readable from the game camera, its
+// burst of gold as it is paid, and the director's panel open over the level
+// while the player stands in its zone. The pictures stay in the build folder
+// (upgrades_unlock_zone.png, upgrades_unlock_burst.png,
 // upgrades_director_panel.png). Skips without a display.
 #include "platform/render/camera.h"
 #include "platform/render/render_camera.h"
@@ -71,6 +72,34 @@ TEST_F(UpgradesDrawTest, AnUnlockZonesPriceReadsFromTheGameCamera) {
     ASSERT_GE(bottom, 0) << "no white digits around " << at.x << ", " << at.y;
     EXPECT_GE(top - bottom + 1, 14) << "the digits stand at least 14 pixels high";
     EXPECT_GT(ring, 40) << "an outline rings the digits";
+}
+
+TEST_F(UpgradesDrawTest, PayingTheZoneBringsTheMachineWithABurstOfGold) {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(OpenLevel());
+    GameObject* player = GameObject::Find("Player");
+    player->transform()->setPosition({7, 0, -5});
+    for (int i = 0; i < 60; ++i) window->Frame({}, kDt);  // the camera settles there
+    SetMoney(2000);
+    player->transform()->setPosition({7, 0, -7.5});
+    GameObject* burst = GameObject::Find("UnlockWashingMachineBack")->transform()->Find("Burst")->gameObject();
+    int frames = 0;
+    while (!burst->activeSelf() && frames++ < 120) window->Frame({}, kDt);
+    ASSERT_TRUE(burst->activeSelf()) << "the zone was paid";
+    Shot shot = window->Capture("upgrades_unlock_burst", 6, kDt);
+    ASSERT_FALSE(shot.rgba.empty());
+    EXPECT_NE(GameObject::Find("WashingMachineBack"), nullptr);
+
+    const Vector3 at = Camera::main()->ToRenderCamera().WorldToScreenPoint(burst->transform()->position(),
+                                                                           window->width(), window->height());
+    int gold = 0;
+    for (int y = static_cast<int>(at.y) - 60; y <= static_cast<int>(at.y) + 60; ++y)
+        for (int x = static_cast<int>(at.x) - 60; x <= static_cast<int>(at.x) + 60; ++x) {
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const Rgb c = shot.At({static_cast<float>(x), static_cast<float>(y)});
+            gold += c.r > 190 && c.g > 150 && c.b < 120;
+        }
+    EXPECT_GT(gold, 30) << "gold pieces fly over the new machine";
 }
 
 TEST_F(UpgradesDrawTest, TheDirectorsPanelOpensOverTheLevel) {
