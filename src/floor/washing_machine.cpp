@@ -131,6 +131,7 @@ void WashingMachine::Update() {
     SetPassTime(PassTime() - ProduceInterval());
     SetExpressionInputCount(ExpressionInputCount() - 1);
     SetExpressionOutputCount(ExpressionOutputCount() + 1);
+    ++washedCount_;
     PutOutCleanBundle();
     PlayAfterWash();
     if (engine::Animator* a = washingMachineAnimator.get()) a->SetTrigger("Open");

@@ -30,6 +30,8 @@ class WashingMachine : public Producer {
 
     // ---- run-time flags
     bool IsWorking() const { return isWorking_; }
+    // Washes finished since the machine started (for runs and tests).
+    int WashedCount() const { return washedCount_; }
     bool HasStartedJump() const { return hasStartedJump_; }
     bool HasJumpOnTable() const { return hasJumpOnTable_; }
     engine::GameObject* ConsumeGo() const { return consumeGo_.get(); }
@@ -40,6 +42,8 @@ class WashingMachine : public Producer {
     void Reflect(engine::Reflector& r) override;
 
 private:
+    int washedCount_ = 0;
+
     void PutOutCleanBundle();
     void OnCleanBundleLanded(engine::GameObject* bundle);
     void PlayAfterWash();
