@@ -9,7 +9,7 @@ if(TARGET laundry-shop)
   # /assets, the UI font at its system path.
   target_link_options(laundry-shop PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
-    -sEXPORTED_FUNCTIONS=_main,_laundry_inspect -sEXPORTED_RUNTIME_METHODS=ccall
+    -sEXPORTED_FUNCTIONS=_main,_laundry_inspect -sEXPORTED_RUNTIME_METHODS=ccall,FS
     -lidbfs.js --pre-js ${web_dir}/storage.js --shell-file ${web_dir}/shell.html
     "SHELL:--preload-file ${LAUNDRY_ASSETS_OUT}@/assets"
     "SHELL:--preload-file ${web_font}@${web_font}")
