@@ -5,7 +5,7 @@
 #  - SDL2: emscripten's own port (-sUSE_SDL=2). Offline, scripts/build-web.sh
 #    points the port at an extracted snapshot through EMCC_LOCAL_PORTS.
 #  - zlib, Dear ImGui, Recast/Detour: compiled here from upstream sources,
-#    fetched from their pinned upstream tags, or, with LAUNDRY_OFFLINE_SOURCES
+#    fetched by their pinned upstream commits, or, with LAUNDRY_OFFLINE_SOURCES
 #    set, from the snapshots in that folder (checked against their hashes).
 #    Versions match Debian's packages, so native and web builds agree.
 #  - nlohmann/json, fmt (header-only mode), protozero, stb: header libraries,
@@ -32,11 +32,12 @@ function(laundry_web_source name repo tag file sha256)
   set(${name}_SOURCE_DIR "${${name}_SOURCE_DIR}" PARENT_SCOPE)
 endfunction()
 
-laundry_web_source(zlib https://github.com/madler/zlib.git v1.2.11
+# Upstream by full commit (tags v1.2.11 and v1.86; Debian's recast snapshot).
+laundry_web_source(zlib https://github.com/madler/zlib.git cacf7f1d4e3d44d871b605da3b647f07d718623f
   zlib-1.2.11.tar.gz 9917faf62bc29a578c79a05c07ca949cfda6e50a1c8a02db6ac30c5ea0aba7c0)
-laundry_web_source(imgui https://github.com/ocornut/imgui.git v1.86
+laundry_web_source(imgui https://github.com/ocornut/imgui.git 512c54bbc062c41c74f8a8bd8ff1fd6bebd1e6d0
   imgui-1.86.tar.gz f4cb47d9ffb19b1fcd1a193e5e6c1b0cb13f603498014e33713e3792c1f3c95b)
-laundry_web_source(recast https://github.com/recastnavigation/recastnavigation.git e75adf86
+laundry_web_source(recast https://github.com/recastnavigation/recastnavigation.git e75adf86f91eb3082220085e42dda62679f9a3ea
   recastnavigation-e75adf8.tar.gz b239d4ed9c735c1e6efa255641f36a2797723bf6fb0ea190e315a97df89dd3e1)
 
 # Header libraries: one folder per package, linked to the Debian headers.

@@ -94,18 +94,24 @@ function saveFromSim() {
 // ---- the player's way through
 
 test('the loading screen shows, then the prepare panel', async () => {
-  // A slow phone for the start (CPU at a quarter), so the short loading screen is seen.
-  await browser.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  const start = Date.now();
-  await browser.navigate(`${server.url}/laundry-shop.html`);
-  await waitFor('the loading screen', () => visible('LoadBar'));
-  await shot('1-loading.png');
-  await browser.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  const loading = await inspect('LoadingCanvas');
-  assert.ok(loading.scenes.includes('GameLoading'), `loading scene shown: ${loading.scenes}`);
+  // The loading screen is short: load as a slow phone would (the CPU slowed
+  // down), and try again slower when it was gone before the screenshot was.
+  let start = 0;
+  for (let rate = 4; ; rate *= 2) {
+    await browser.send('Emulation.setCPUThrottlingRate', { rate });
+    start = Date.now();
+    await browser.navigate(`${server.url}/laundry-shop.html`);
+    const loading = await waitFor('the loading screen', () => visible('LoadBar'));
+    assert.ok(loading.scenes.includes('GameLoading'), `the loading scene is loaded: ${loading.scenes}`);
+    await shot('1-loading.png');
+    const stillLoading = await visible('LoadBar');
+    await browser.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    if (stillLoading) break;
+    assert.ok(rate < 32, 'the loading screen stayed too short for a screenshot');
+  }
 
   const startBtn = await waitFor('the START button', () => visible('startBtn'));
-  figures.secondsToPreparePanel = (Date.now() - start) / 1000;
+  figures.secondsToPreparePanelOnASlowedCpu = (Date.now() - start) / 1000;
   await new Promise((r) => setTimeout(r, 300));  // the panel's own entrance
   await shot('2-prepare.png');
   assert.ok((await inspect('PreparePanel')).active);
@@ -182,8 +188,10 @@ test('a reload keeps the money', async () => {
       setTimeout(() => fail(new Error('no write-back to IndexedDB within 10 s')), 10000);
     });
   })()`);
-  await browser.reload();
+  const reloadStart = Date.now();
+  await browser.reload();  // the server forbids caching: everything is fetched again
   await waitFor('the START button', () => visible('startBtn'));
+  figures.secondsToPreparePanel = (Date.now() - reloadStart) / 1000;
   assert.equal(await shownMoney(), save.money, 'the stored save is read at start');
 
   // Play a little, then leave the page as a phone does when the player switches away: the game saves.
