@@ -215,3 +215,21 @@ test('a reload keeps the money', async () => {
   const readAt = await browser.evaluate(`Module.FS.stat('${dataDir}/SaveData_1').mtime.getTime()`);
   assert.equal(readAt, savedAt, 'the slot read after the reload is the one written when the page was hidden');
 });
+
+test('on a wide screen the game stands in a centred portrait column', async () => {
+  const desktop = { width: 1280, height: 800 };
+  await browser.send('Emulation.setDeviceMetricsOverride', { ...desktop, deviceScaleFactor: 1, mobile: false });
+  try {
+    const fitted = await waitFor('the canvas to follow the window', async () => {
+      const o = await inspect('');
+      return o.screen[0] === 450 && o.screen[1] === 800 ? o : null;
+    }, 10);
+    assert.deepEqual(fitted.screen, [450, 800], '9:16 of the full height');
+    const box = await browser.evaluate("(({ left, top, width, height }) => [left, top, width, height])(Module.canvas.getBoundingClientRect())");
+    assert.deepEqual(box, [(desktop.width - 450) / 2, 0, 450, 800]);
+    await new Promise((r) => setTimeout(r, 200));
+    await shot('6-wide-screen.png');
+  } finally {
+    await browser.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height, deviceScaleFactor: phone.scale, mobile: true });
+  }
+});

@@ -4,8 +4,8 @@
 // (the page is the program's lifetime).
 //
 //  - the packaged files are at /assets in the page's file system;
-//  - the canvas follows the page's size (a phone's portrait screen), at the
-//    device's pixel ratio;
+//  - the canvas follows the page's size (a phone's portrait screen; a
+//    portrait column on wider screens), at the device's pixel ratio;
 //  - page hidden -> OnApplicationPause(true) (the game saves), shown again ->
 //    OnApplicationPause(false); the time away is not a frame;
 //  - focus lost/gained as on the desktop; frames at the display's rate.
@@ -13,6 +13,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -39,15 +40,18 @@ struct BrowserGame {
     int pageWidth = 0, pageHeight = 0;
 };
 
-// The canvas takes the page's whole inner size, in CSS pixels; SDL gives it
-// a drawing buffer of that size times the device pixel ratio.
+// The game is laid out for portrait screens: the canvas takes the page's
+// whole height and its width up to 9:16 (all of a phone held upright; a
+// centred column on a wider screen), in CSS pixels. SDL gives it a drawing
+// buffer of that size times the device pixel ratio.
 void FitCanvas(BrowserGame& game) {
-    const int w = EM_ASM_INT({ return window.innerWidth; });
     const int h = EM_ASM_INT({ return window.innerHeight; });
+    const int w = std::min(EM_ASM_INT({ return window.innerWidth; }), h * 9 / 16);
     if (w <= 0 || h <= 0 || (w == game.pageWidth && h == game.pageHeight)) return;
     game.pageWidth = w;
     game.pageHeight = h;
     SDL_SetWindowSize(game.display->window().sdl(), w, h);
+    emscripten_set_element_css_size("#canvas", w, h);  // SDL sets it only for pixel ratios other than 1
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
