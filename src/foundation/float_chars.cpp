@@ -102,6 +102,15 @@ std::string ShortestFixed(float v) {
     return Fixed(Decompose(fmt::format("{}", v)));
 }
 
+std::string Shortest(double v) {
+    std::string fixed = ShortestFixed(v), scientific = ShortestScientific(v);
+    return scientific.size() < fixed.size() ? scientific : fixed;
+}
+std::string Shortest(float v) {
+    std::string fixed = ShortestFixed(v), scientific = ShortestScientific(v);
+    return scientific.size() < fixed.size() ? scientific : fixed;
+}
+
 bool ParseDouble(std::string_view text, double& value) {
     std::string_view body = text;
     if (!body.empty() && body[0] == '-') body.remove_prefix(1);

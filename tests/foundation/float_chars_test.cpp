@@ -21,6 +21,13 @@ std::string StdText(F v, std::chars_format format) {
     return std::string(buf, r.ptr);
 }
 
+template <class F>
+std::string StdText(F v) {
+    char buf[512];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 template <class F, class Bits>
 F FromBits(Bits bits) {
     F v;
@@ -47,10 +54,12 @@ TEST(FloatChars, ShortestTextMatchesToChars) {
     for (double d : doubles) {
         ASSERT_EQ(KX::ShortestScientific(d), StdText(d, std::chars_format::scientific));
         ASSERT_EQ(KX::ShortestFixed(d), StdText(d, std::chars_format::fixed));
+        ASSERT_EQ(KX::Shortest(d), StdText(d));
     }
     for (float f : floats) {
         ASSERT_EQ(KX::ShortestScientific(f), StdText(f, std::chars_format::scientific));
         ASSERT_EQ(KX::ShortestFixed(f), StdText(f, std::chars_format::fixed));
+        ASSERT_EQ(KX::Shortest(f), StdText(f));
     }
 }
 
