@@ -26,15 +26,16 @@ export EM_CONFIG="$out/emscripten.config"
 # from elsewhere does not search by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-offline=()
+offline=(-DLAUNDRY_OFFLINE_SOURCES=)  # a setting of an earlier run does not stay
 if [ -n "${LAUNDRY_OFFLINE_SOURCES:-}" ]; then
   sources="$(cd "$LAUNDRY_OFFLINE_SOURCES" && pwd)" || { echo "build-web: LAUNDRY_OFFLINE_SOURCES=$LAUNDRY_OFFLINE_SOURCES is not a folder" >&2; exit 1; }
   sdl="$sources/SDL-release-2.0.20.tar.gz"
-  echo "d2a87002ecb600266f2ffd7b238a78922146e0cfe6a93f3482a57c0eb16970a4  $sdl" | sha256sum --quiet -c - ||
+  echo "d2a87002ecb600266f2ffd7b238a78922146e0cfe6a93f3482a57c0eb16970a4  $sdl" | sha256sum --quiet -c - >/dev/null 2>&1 ||
     { echo "build-web: $sdl is missing or not the expected snapshot" >&2; exit 1; }
   if [ ! -d "$out/sources/SDL-release-2.0.20" ]; then
-    mkdir -p "$out/sources"
-    tar -xzf "$sdl" -C "$out/sources"
+    rm -rf "$out/sources.part" && mkdir -p "$out/sources.part" "$out/sources"
+    tar -xzf "$sdl" -C "$out/sources.part"
+    mv "$out/sources.part/SDL-release-2.0.20" "$out/sources/" && rmdir "$out/sources.part"
   fi
   export EMCC_LOCAL_PORTS="sdl2=$out/sources/SDL-release-2.0.20"
   offline=(-DLAUNDRY_OFFLINE_SOURCES="$sources")

@@ -18,7 +18,6 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/application.h"
 #include "platform/input/input_sdl_feed.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
