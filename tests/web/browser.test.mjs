@@ -131,7 +131,7 @@ test('a touch tap on START enters play', async () => {
   await shot('3-playing.png');
 });
 
-test('a touch drag moves the player', async () => {
+test('a touch drag moves the player; the page neither scrolls nor zooms', async () => {
   const before = (await inspect('Player')).position;
   // Drag up from the lower middle of the screen and hold, as a thumb does.
   const from = [phone.width / 2, phone.height * 0.7];
@@ -148,6 +148,15 @@ test('a touch drag moves the player', async () => {
   assert.ok(moved > 1, `the player walked ${moved.toFixed(2)} m (from ${before} to ${after})`);
   // Screen up is away from the camera: the player walks into the shop.
   assert.ok(after[2] > before[2], `the player walked up the screen (z ${before[2]} -> ${after[2]})`);
+  // Two fingers spreading apart: a page that allows it zooms in.
+  const [cx, cy] = [phone.width / 2, phone.height / 2];
+  await browser.touch('touchStart', [[cx - 20, cy], [cx + 20, cy]]);
+  for (let i = 1; i <= 10; ++i) {
+    await browser.touch('touchMove', [[cx - 20 - 10 * i, cy - 10 * i], [cx + 20 + 10 * i, cy + 10 * i]]);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await browser.touch('touchEnd', []);
+  await new Promise((r) => setTimeout(r, 300));
   assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
 });
 
@@ -216,19 +225,31 @@ test('a reload keeps the money', async () => {
   assert.equal(readAt, savedAt, 'the slot read after the reload is the one written when the page was hidden');
 });
 
-test('on a wide screen the game stands in a centred portrait column', async () => {
-  const desktop = { width: 1280, height: 800 };
-  await browser.send('Emulation.setDeviceMetricsOverride', { ...desktop, deviceScaleFactor: 1, mobile: false });
+test('on a wide screen the game stands in a centred portrait column; pinching beside it zooms nothing', async () => {
+  const tablet = { width: 1024, height: 768 };  // held sideways
+  const column = Math.floor((tablet.height * 9) / 16);
+  await browser.send('Emulation.setDeviceMetricsOverride', { ...tablet, deviceScaleFactor: 1, mobile: true });
   try {
-    const fitted = await waitFor('the canvas to follow the window', async () => {
+    const fitted = await waitFor('the canvas to follow the screen', async () => {
       const o = await inspect('');
-      return o.screen[0] === 450 && o.screen[1] === 800 ? o : null;
+      return o.screen[0] === column && o.screen[1] === tablet.height ? o : null;
     }, 10);
-    assert.deepEqual(fitted.screen, [450, 800], '9:16 of the full height');
+    assert.deepEqual(fitted.screen, [column, tablet.height], '9:16 of the full height');
     const box = await browser.evaluate("(({ left, top, width, height }) => [left, top, width, height])(Module.canvas.getBoundingClientRect())");
-    assert.deepEqual(box, [(desktop.width - 450) / 2, 0, 450, 800]);
+    assert.deepEqual(box, [(tablet.width - column) / 2, 0, column, tablet.height]);
     await new Promise((r) => setTimeout(r, 200));
     await shot('6-wide-screen.png');
+
+    // The page outside the canvas is the page's own: it must not zoom either.
+    const [cx, cy] = [(tablet.width - column) / 4, tablet.height / 2];
+    await browser.touch('touchStart', [[cx - 10, cy], [cx + 10, cy]]);
+    for (let i = 1; i <= 10; ++i) {
+      await browser.touch('touchMove', [[cx - 10 - 8 * i, cy - 10 * i], [cx + 10 + 8 * i, cy + 10 * i]]);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await browser.touch('touchEnd', []);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
   } finally {
     await browser.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height, deviceScaleFactor: phone.scale, mobile: true });
   }

@@ -113,9 +113,9 @@ export class Chromium {
     return result.value;
   }
 
-  // Touch points in CSS pixels of the page.
+  // Touch points in CSS pixels of the page, one finger each (ids 1, 2, ...).
   touch(type, points) {
-    return this.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y]) => ({ x, y, id: 1 })) });
+    return this.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], i) => ({ x, y, id: i + 1 })) });
   }
 
   async screenshot() {
