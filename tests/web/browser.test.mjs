@@ -254,3 +254,20 @@ test('on a wide screen the game stands in a centred portrait column; pinching be
     await browser.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height, deviceScaleFactor: phone.scale, mobile: true });
   }
 });
+
+test('a browser without WebGL 2 tells the player so', async () => {
+  const plain = await Chromium.launch(phone, ['--disable-3d-apis']);
+  try {
+    await plain.navigate(`${server.url}/laundry-shop.html`);
+    let status = '';
+    const end = Date.now() + 30000;
+    while (!status.includes('WebGL') && Date.now() < end) {
+      await new Promise((r) => setTimeout(r, 100));
+      status = await plain.evaluate("document.getElementById('status').textContent");
+    }
+    assert.equal(status, 'This browser cannot show the game: it offers no WebGL 2.');
+    writeFileSync(join(shots, '7-no-webgl.png'), await plain.screenshot());
+  } finally {
+    await plain.close();
+  }
+});

@@ -94,7 +94,8 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
     auto game = std::make_unique<BrowserGame>();
     game->display = Display::Open(settings.window, error);
     if (!game->display) {
-        err << settings.programName << ": " << error << "\n";
+        // The page shows this line to the player (apps/web/shell.html).
+        err << settings.programName << ": this browser cannot show the game: it offers no WebGL 2 (" << error << ")\n";
         return 1;
     }
     try {

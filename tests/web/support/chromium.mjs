@@ -12,14 +12,14 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export class Chromium {
-  static async launch({ width, height, scale }) {
+  static async launch({ width, height, scale }, extraArgs = []) {
     const profile = mkdtempSync(join(tmpdir(), 'laundry-chromium-'));
     const args = [
       '--headless=new', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
       // WebGL2 without a GPU: ANGLE on SwiftShader.
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
       '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
-      '--disable-renderer-backgrounding', '--autoplay-policy=no-user-gesture-required', 'about:blank',
+      '--disable-renderer-backgrounding', '--autoplay-policy=no-user-gesture-required', ...extraArgs, 'about:blank',
     ];
     // Chromium's sandbox refuses to start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
