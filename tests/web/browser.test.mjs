@@ -77,6 +77,17 @@ async function shownMoney() {
   return Number(count.text);
 }
 
+// Two fingers spreading apart around a point: a page that allows it zooms in.
+async function pinch([x, y]) {
+  await browser.touch('touchStart', [[x - 10, y], [x + 10, y]]);
+  for (let i = 1; i <= 10; ++i) {
+    await browser.touch('touchMove', [[x - 10 - 8 * i, y - 10 * i], [x + 10 + 8 * i, y + 10 * i]]);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await browser.touch('touchEnd', []);
+  await new Promise((r) => setTimeout(r, 300));
+}
+
 // A save made by the headless game under node: the browser must read the
 // same slot format, and it starts the player with money to keep.
 function saveFromSim() {
@@ -148,15 +159,7 @@ test('a touch drag moves the player; the page neither scrolls nor zooms', async 
   assert.ok(moved > 1, `the player walked ${moved.toFixed(2)} m (from ${before} to ${after})`);
   // Screen up is away from the camera: the player walks into the shop.
   assert.ok(after[2] > before[2], `the player walked up the screen (z ${before[2]} -> ${after[2]})`);
-  // Two fingers spreading apart: a page that allows it zooms in.
-  const [cx, cy] = [phone.width / 2, phone.height / 2];
-  await browser.touch('touchStart', [[cx - 20, cy], [cx + 20, cy]]);
-  for (let i = 1; i <= 10; ++i) {
-    await browser.touch('touchMove', [[cx - 20 - 10 * i, cy - 10 * i], [cx + 20 + 10 * i, cy + 10 * i]]);
-    await new Promise((r) => setTimeout(r, 30));
-  }
-  await browser.touch('touchEnd', []);
-  await new Promise((r) => setTimeout(r, 300));
+  await pinch([phone.width / 2, phone.height / 2]);
   assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
 });
 
@@ -241,14 +244,7 @@ test('on a wide screen the game stands in a centred portrait column; pinching be
     await shot('6-wide-screen.png');
 
     // The page outside the canvas is the page's own: it must not zoom either.
-    const [cx, cy] = [(tablet.width - column) / 4, tablet.height / 2];
-    await browser.touch('touchStart', [[cx - 10, cy], [cx + 10, cy]]);
-    for (let i = 1; i <= 10; ++i) {
-      await browser.touch('touchMove', [[cx - 10 - 8 * i, cy - 10 * i], [cx + 10 + 8 * i, cy + 10 * i]]);
-      await new Promise((r) => setTimeout(r, 30));
-    }
-    await browser.touch('touchEnd', []);
-    await new Promise((r) => setTimeout(r, 300));
+    await pinch([(tablet.width - column) / 4, tablet.height / 2]);
     assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
   } finally {
     await browser.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height, deviceScaleFactor: phone.scale, mobile: true });
