@@ -7,6 +7,7 @@
 #include "data/save_record_json.h"
 #include "foundation/debugger.h"
 #include "foundation/file_helper.h"
+#include "platform/persist_data.h"
 
 std::string GameSaverStorage::GetSaveDataPath() const {
     return KX::Format("{0}/{1}", SaveFileStore::BaseDirectory(), GameSaverConstant::g_identifier);
@@ -70,6 +71,7 @@ void GameSaverStorage::Save(const ObjPlayer* record) {
         KX::Debugger::LogDebug("[Korvo] 保存主存档成功");
     } catch (const std::exception& e) {
         KX::Debugger::LogError("[Korvo] 保存主存档失败!!!!:{0}", KX::Debugger::ExceptionFullText(e));
+        engine::Application::PersistData();
         return;
     }
     try {
@@ -78,4 +80,5 @@ void GameSaverStorage::Save(const ObjPlayer* record) {
     } catch (const std::exception& e) {
         KX::Debugger::LogError("[Korvo] 保存备份存档失败!!!!:{0}", KX::Debugger::ExceptionFullText(e));
     }
+    engine::Application::PersistData();
 }

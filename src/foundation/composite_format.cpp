@@ -1,8 +1,9 @@
 #include "foundation/composite_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "foundation/float_chars.h"
 
 namespace KX {
 namespace format_detail {
@@ -59,9 +60,7 @@ template <class F>
 std::string Shortest(F v, int precision) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-∞" : "∞";
-    char buf[64];
-    auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string s(buf, sci.ptr);
+    std::string s = ShortestScientific(v);
     auto e = s.find('e');
     int exponent = std::atoi(s.c_str() + e + 1);
     if (v != 0 && (exponent < -4 || exponent >= precision)) {
@@ -69,8 +68,7 @@ std::string Shortest(F v, int precision) {
         int absExp = exponent < 0 ? -exponent : exponent;
         return mantissa + "E" + (exponent < 0 ? "-" : "+") + ZeroPad(std::to_string(absExp), 2);
     }
-    auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return std::string(buf, fixed.ptr);
+    return ShortestFixed(v);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "foundation/double_helper.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
 #include <fmt/format.h>
+
+#include "foundation/float_chars.h"
 
 namespace KX {
 namespace {
@@ -84,8 +85,7 @@ double DoubleHelper::ToDouble(std::string_view text) {
     std::string_view t = text.substr(b, e - b);
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);
     double value = 0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size())
+    if (!ParseDouble(t, value))
         throw std::invalid_argument("not a number: \"" + std::string(text) + "\"");
     return value;
 }

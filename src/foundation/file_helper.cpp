@@ -1,7 +1,5 @@
 #include "foundation/file_helper.h"
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "foundation/debugger.h"
+#include "foundation/md5.h"
 #include "foundation/utf8.h"
 
 namespace KX {
@@ -20,26 +19,21 @@ std::string FileHelper::MD5Hash(const std::string& path) {
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) throw std::runtime_error("cannot open " + path);
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-        if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
-            throw std::runtime_error("MD5 digest unavailable");
+        Md5 md5;
         std::vector<char> buf(64 * 1024);
         while (in) {
             in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
             std::streamsize got = in.gcount();
-            if (got > 0 && EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<size_t>(got)) != 1)
-                throw std::runtime_error("MD5 update failed");
+            if (got > 0) md5.Update(buf.data(), static_cast<size_t>(got));
         }
         if (in.bad()) throw std::runtime_error("read error in " + path);
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int len = 0;
-        if (EVP_DigestFinal_ex(ctx.get(), digest, &len) != 1) throw std::runtime_error("MD5 final failed");
+        const auto digest = md5.Finish();
         static const char* hex = "0123456789ABCDEF";
         std::string out;
-        out.reserve(len * 2);
-        for (unsigned int i = 0; i < len; ++i) {
-            out += hex[digest[i] >> 4];
-            out += hex[digest[i] & 15];
+        out.reserve(digest.size() * 2);
+        for (uint8_t byte : digest) {
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
         }
         return out;
     } catch (const std::exception& e) {

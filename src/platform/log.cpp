@@ -1,7 +1,11 @@
 #include "platform/log.h"
 
 #include <cxxabi.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>  // emscripten_get_callstack
+#else
 #include <execinfo.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +71,22 @@ void LogStream::Unsubscribe(int id) {
 void LogStream::SetEcho(bool on) { State().echo = on; }
 bool LogStream::Echo() { return State().echo; }
 
+#ifdef __EMSCRIPTEN__
+// The browser's own trace, with demangled C++ names.
+std::string CaptureStackTrace(int skipFrames) {
+    constexpr int kFlags = EM_LOG_C_STACK | EM_LOG_DEMANGLE | EM_LOG_NO_PATHS;
+    const int size = emscripten_get_callstack(kFlags, nullptr, 0);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) emscripten_get_callstack(kFlags, out.data(), size);
+    out.resize(out.find('\0') == std::string::npos ? out.size() : out.find('\0'));
+    for (int i = 0; i < skipFrames + 1 && !out.empty(); ++i) {
+        auto nl = out.find('\n');
+        out.erase(0, nl == std::string::npos ? out.size() : nl + 1);
+    }
+    if (out.empty()) out = "(no stack trace)\n";
+    return out;
+}
+#else
 std::string CaptureStackTrace(int skipFrames) {
     void* frames[48];
     int n = backtrace(frames, 48);
@@ -86,6 +106,7 @@ std::string CaptureStackTrace(int skipFrames) {
     if (out.empty()) out = "(no stack trace)\n";
     return out;
 }
+#endif
 
 void Log(LogType type, std::string_view text) {
     auto& s = State();

@@ -14,7 +14,9 @@ std::string& RootRef() {
     return root;
 }
 std::string FindDefaultRoot() {
-    // assets/ beside the program, else the build tree's copy.
+    // assets/ beside the program, else the build tree's copy. (Under node,
+    // /proc/self/exe is node itself: the web tools use the build tree's.)
+#ifndef __EMSCRIPTEN__
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
@@ -23,6 +25,7 @@ std::string FindDefaultRoot() {
         for (fs::path p : {dir / "assets", dir.parent_path() / "assets", dir / "../share/laundry-shop/assets"})
             if (fs::is_directory(p / "scenes") || fs::is_directory(p / "Data")) return fs::weakly_canonical(p).string();
     }
+#endif
 #ifdef LAUNDRY_ASSETS_DIR
     return LAUNDRY_ASSETS_DIR;
 #else

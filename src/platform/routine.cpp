@@ -38,7 +38,7 @@ bool Routine::WaitAwaiter::await_ready() const noexcept {
     return false;
 }
 
-void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
+void Routine::WaitAwaiter::await_suspend(coro::coroutine_handle<> h) noexcept {
     if (!task) return;
     task->leaf = h;
     task->wait = kind;
@@ -50,23 +50,26 @@ void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
     }
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(handle_type parent) noexcept {
+bool Routine::ChildAwaiter::await_suspend(handle_type parent) noexcept {
     child.promise().task = task;
     child.promise().parent = parent;
     if (task) task->leaf = child;
-    return child;  // run the child's first step now
+    child.resume();  // the child's first step runs now
+    if (!child.done() || !task || task->error) return true;
+    task->continueParent = false;  // the parent goes on right here
+    return false;
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
+void Routine::FinalAwaiter::await_suspend(handle_type h) noexcept {
     auto& p = h.promise();
     RoutineTask* task = p.task;
-    if (p.parent && task && !task->error) {
-        task->leaf = p.parent;
-        return p.parent;  // the parent goes on in the same step
+    if (!task) return;
+    if (p.parent && !task->error) {
+        task->leaf = p.parent;  // the parent goes on in the same step
+        task->continueParent = true;
+        return;
     }
-    if (task && !p.parent) task->done = true;
-    if (task && task->error) task->done = true;
-    return std::noop_coroutine();
+    task->done = true;
 }
 
 RoutineTask::~RoutineTask() {

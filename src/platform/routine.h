@@ -10,9 +10,20 @@
 // world.h). A routine stopped while it runs (it stops itself, deactivates or
 // destroys its owner) runs on to its next suspension and is ended there.
 // An exception escaping a routine is logged at error level and ends it.
+//
+// No awaiter hands a coroutine to resume back from await_suspend (that form
+// needs guaranteed tail calls, which older phone browsers lack): a child runs
+// its first step from inside its parent's await_suspend, and when a child
+// finishes later, the world resumes its parent (see continueParent).
 #pragma once
 #include <concepts>
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace engine::coro { using std::coroutine_handle; using std::suspend_always; }
+#else  // libc++ 13 (emscripten 3.1) has only the Coroutines TS header
+#include <experimental/coroutine>
+namespace engine::coro { using std::experimental::coroutine_handle; using std::experimental::suspend_always; }
+#endif
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,7 +55,7 @@ struct RoutineTask;
 class Routine {
 public:
     struct promise_type;
-    using handle_type = std::coroutine_handle<promise_type>;
+    using handle_type = coro::coroutine_handle<promise_type>;
 
     struct WaitAwaiter {
         RoutineTask* task;
@@ -52,7 +63,7 @@ public:
         double target;
         std::function<bool()> predicate;
         bool await_ready() const noexcept;
-        void await_suspend(std::coroutine_handle<>) noexcept;
+        void await_suspend(coro::coroutine_handle<>) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -60,13 +71,14 @@ public:
         handle_type child;
         RoutineTask* task;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(handle_type parent) noexcept;
+        // false when the child finished in its first step: the parent goes on.
+        bool await_suspend(handle_type parent) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(handle_type h) noexcept;
+        void await_suspend(handle_type h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -74,7 +86,7 @@ public:
         RoutineTask* task = nullptr;
         handle_type parent{};
         Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
@@ -108,7 +120,8 @@ private:
 // State of one started routine (its root coroutine and whatever child it awaits).
 struct RoutineTask {
     Routine::handle_type root{};
-    std::coroutine_handle<> leaf{};  // the innermost frame, resumed next
+    coro::coroutine_handle<> leaf{};  // the innermost frame, resumed next
+    bool continueParent = false;     // leaf is a parent whose child just finished
     World* world = nullptr;
     Component* owner = nullptr;      // raw: the owner stops its tasks before it dies
     WaitKind wait = WaitKind::None;

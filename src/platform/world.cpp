@@ -211,6 +211,12 @@ void World::ResumeTask(const std::shared_ptr<RoutineTask>& t) {
     t->predicate = nullptr;
     t->running = true;
     t->leaf.resume();
+    // A child that finished hands the step on to its parent, up the chain.
+    while (t->continueParent && !t->error) {
+        t->continueParent = false;
+        t->leaf.resume();
+    }
+    t->continueParent = false;
     t->running = false;
     if (t->error) {
         std::string where = t->owner ? std::string(t->owner->TypeName()) + " on '" + t->owner->name() + "'" : "world";

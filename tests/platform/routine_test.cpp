@@ -95,6 +95,70 @@ TEST_F(RoutineTest, ChildRoutineRunsToItsEndBeforeTheParentGoesOn) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"parent start", "child start", "child end", "parent end 2"}));
 }
 
+// Children nest three deep; some finish in their first step, some a frame
+// later, and each finish hands the same step back to its parent.
+TEST_F(RoutineTest, NestedChildrenHandTheStepBackUpTheChain) {
+    auto instant = [](Host* h, int i) -> Routine {
+        h->log.push_back("instant " + std::to_string(i));
+        co_return;
+    };
+    auto waits = [](Host* h) -> Routine {
+        co_await NextFrame{};
+        h->log.push_back("waited " + std::to_string(Time::frameCount()));
+    };
+    auto middle = [instant, waits](Host* h) -> Routine {
+        co_await instant(h, 1);
+        co_await waits(h);
+        co_await instant(h, 2);
+        h->log.push_back("middle end");
+    };
+    auto top = [middle](Host* h) -> Routine {
+        co_await middle(h);
+        h->log.push_back("top end " + std::to_string(Time::frameCount()));
+    };
+    RoutineHandle handle = host->StartRoutine(top(host));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"instant 1"}));
+    Step();
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"instant 1", "waited 1", "instant 2", "middle end", "top end 1"}));
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+// Many children that finish at once, one after another, return to their
+// parent each time: the parent's stack does not grow with their number.
+TEST_F(RoutineTest, ManyInstantChildrenInALoopRunInOneStep) {
+    auto instant = [](int* n) -> Routine {
+        ++*n;
+        co_return;
+    };
+    auto loop = [instant](int* n) -> Routine {
+        for (int i = 0; i < 100000; ++i) co_await instant(n);
+    };
+    int count = 0;
+    RoutineHandle handle = host->StartRoutine(loop(&count));
+    EXPECT_EQ(count, 100000);
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+// An exception in a child's first step ends the whole routine: the parent
+// does not go on after it.
+TEST_F(RoutineTest, ChildThrowingInItsFirstStepEndsTheRoutine) {
+    test_support::LogCapture logs;
+    auto bad = []() -> Routine {
+        throw std::runtime_error("child failed");
+        co_return;
+    };
+    auto parent = [bad](Host* h) -> Routine {
+        co_await bad();
+        h->log.push_back("parent went on");
+    };
+    RoutineHandle handle = host->StartRoutine(parent(host));
+    Step(2);
+    EXPECT_TRUE(host->log.empty());
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(logs.Contains("child failed"));
+}
+
 TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateAndDrawInTheSameFrame) {
     struct Late : WorldSystem {
         std::vector<std::string>* log;

@@ -6,9 +6,16 @@
 namespace engine {
 namespace {
 
+// The shaders are written in the common part of GLSL 3.30 and GLSL ES 3.00.
+#ifdef __EMSCRIPTEN__
+const char* kVersionHeader =
+    "#version 300 es\n"
+    "precision highp float;\n";
+#else
 const char* kVersionHeader =
     "#version 330 core\n"
     "precision highp float;\n";
+#endif
 
 GLuint Compile(GLenum stage, const char* body, std::string& error) {
     GLuint shader = glCreateShader(stage);

@@ -64,7 +64,7 @@ enum Flag : uint16_t {
     kPlainTurn = 1 << 14, // a RotateBy into a Transform's rotation: its second fast path
 };
 
-// Only what the frame walk reads: 56 bytes.
+// Only what the frame walk reads: 56 bytes (52 with 32-bit pointers).
 struct Record {
     uint16_t flags = 0;
     Ease ease = Ease::OutQuad;
@@ -78,7 +78,7 @@ struct Record {
     float from[4] = {0, 0, 0, 0};
     float to[4] = {0, 0, 0, 0};
 };
-static_assert(sizeof(Record) == 56, "keep the frame walk's record small");
+static_assert(sizeof(Record) == 48 + sizeof(void*), "keep the frame walk's record small");
 
 // Rarely read fields, parallel to the records: kept out of the frame walk.
 struct Info {

@@ -1,0 +1,122 @@
+// WindowedHost for the browser: the web build compiles this file instead of
+// windowed_host.cpp. The browser owns the frame loop, so Run sets up the game
+// and hands one frame function to requestAnimationFrame; it never returns
+// (the page is the program's lifetime).
+//
+//  - the packaged files are at /assets in the page's file system;
+//  - the canvas follows the page's size (a phone's portrait screen; a
+//    portrait column on wider screens), at the device's pixel ratio;
+//  - page hidden -> OnApplicationPause(true) (the game saves), shown again ->
+//    OnApplicationPause(false); the time away is not a frame;
+//  - focus lost/gained as on the desktop; frames at the display's rate.
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include "platform/input/input_sdl_feed.h"
+#include "platform/input/input_system.h"
+#include "platform/log.h"
+#include "platform/render/display.h"
+#include "platform/render/render_system.h"
+#include "platform/render/windowed_host.h"
+#include "platform/resources.h"
+#include "platform/scene_manager.h"
+#include "platform/world.h"
+
+namespace engine {
+namespace {
+
+struct BrowserGame {
+    std::unique_ptr<Display> display;
+    std::unique_ptr<World> world;
+    double lastMs = 0;
+    bool hidden = false;
+    int pageWidth = 0, pageHeight = 0;
+};
+
+// The game is laid out for portrait screens: the canvas takes the page's
+// whole height and its width up to 9:16 (all of a phone held upright; a
+// centred column on a wider screen), in CSS pixels. SDL gives it a drawing
+// buffer of that size times the device pixel ratio.
+void FitCanvas(BrowserGame& game) {
+    const int h = EM_ASM_INT({ return window.innerHeight; });
+    const int w = std::min(EM_ASM_INT({ return window.innerWidth; }), h * 9 / 16);
+    if (w <= 0 || h <= 0 || (w == game.pageWidth && h == game.pageHeight)) return;
+    game.pageWidth = w;
+    game.pageHeight = h;
+    SDL_SetWindowSize(game.display->window().sdl(), w, h);
+    emscripten_set_element_css_size("#canvas", w, h);  // SDL sets it only for pixel ratios other than 1
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+    auto& game = *static_cast<BrowserGame*>(arg);
+    const bool hidden = e->hidden != 0;
+    if (hidden == game.hidden) return EM_FALSE;
+    game.hidden = hidden;
+    game.world->SendApplicationPause(hidden);
+    if (!hidden) game.lastMs = emscripten_get_now();
+    return EM_FALSE;
+}
+
+void Frame(void* arg) {
+    auto& game = *static_cast<BrowserGame*>(arg);
+    if (game.hidden) return;
+    try {
+        FitCanvas(game);
+        for (const WindowEvent& e : game.display->PollEvents()) {
+            if (e.kind == WindowEventKind::FocusGained) game.world->SendApplicationFocus(true);
+            if (e.kind == WindowEventKind::FocusLost) game.world->SendApplicationFocus(false);
+        }
+        const double now = emscripten_get_now();
+        const float dt = static_cast<float>((now - game.lastMs) / 1000.0);
+        game.lastMs = now;
+        game.display->BeginFrame(dt);
+        game.world->Step(dt);
+        game.display->EndFrame();
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+}
+
+}  // namespace
+
+int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
+    Resources::SetRoot("/assets");
+    // Touches are the game's own: no synthesised mouse on top of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    std::string error;
+    auto game = std::make_unique<BrowserGame>();
+    game->display = Display::Open(settings.window, error);
+    if (!game->display) {
+        // The page shows this line to the player (apps/web/shell.html).
+        err << settings.programName << ": this browser cannot show the game: it offers no WebGL 2 (" << error << ")\n";
+        return 1;
+    }
+    try {
+        game->world = std::make_unique<World>();
+        game->world->GetSystem<InputSystem>();
+        game->world->GetSystem<RenderSystem>().Attach(game->display.get());
+        Window& window = game->display->window();
+        window.AddEventListener([&window](const SDL_Event& e) {
+            InputSdlFeed::ProcessEvent(e, window.drawableWidth(), window.drawableHeight(), window.pixelScale());
+        });
+        if (!settings.firstScene.empty()) SceneManager::LoadSceneAsync(settings.firstScene, LoadSceneMode::Single);
+    } catch (const std::exception& e) {
+        LogException(e);
+        return 1;
+    }
+    game->lastMs = emscripten_get_now();
+    // The page keeps the game until it closes; the loop owns it from here.
+    BrowserGame* owned = game.release();
+    emscripten_set_visibilitychange_callback(owned, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop_arg(Frame, owned, 0, 1);
+    return 0;
+}
+
+}  // namespace engine
