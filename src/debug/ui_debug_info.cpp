@@ -1,19 +1,8 @@
 #include "debug/ui_debug_info.h"
 
-#include <charconv>
+#include "foundation/float_chars.h"
 
 ENGINE_REGISTER_COMPONENT(UIDebugInfo);
-
-namespace {
-
-// The shortest text that reads back as the same float ("59.5", "60").
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
 
 void UIDebugInfo::Reflect(engine::Reflector& r) {
     UIBasePanel::Reflect(r);
@@ -38,5 +27,5 @@ void UIDebugInfo::Update() {
     const double seconds = engine::Time::realtimeSinceStartup();
     if (seconds <= 0.0) return;  // no time has passed yet
     m_fps = static_cast<float>(static_cast<double>(engine::Time::frameCount()) / seconds);
-    if (engine::Text* text = m_fpsTxt.get()) text->text = FloatText(m_fps);
+    if (engine::Text* text = m_fpsTxt.get()) text->text = KX::Shortest(m_fps);
 }
