@@ -27,6 +27,14 @@ ObjPlayer RecordWithCoins(int32_t coins) {
 
 std::string Envelope(const std::string& json) { return EncodeSaveEnvelope(json); }
 
+// The storage set up in the sandbox, with `record` saved to both slots.
+GameSaverStorage& StorageWith(const ObjPlayer& record) {
+    GameSaverStorage& storage = GameSaverStorage::Instance();
+    storage.Init();
+    storage.Save(&record);
+    return storage;
+}
+
 // The contents of the files that loading set aside for slot, oldest name first.
 std::vector<std::string> SetAside(const std::filesystem::path& dir, const std::string& slot) {
     std::vector<std::filesystem::path> paths;
@@ -112,10 +120,8 @@ TEST(SaveStorage, SaveWritesBothSlotsAsCheckedEnvelopes) {
 TEST(SaveStorage, GoodMainSlotLeavesBackupUnread) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
-        GameSaverStorage& storage = GameSaverStorage::Instance();
-        storage.Init();
         const ObjPlayer record = RecordWithCoins(7);
-        storage.Save(&record);
+        GameSaverStorage& storage = StorageWith(record);
         SaveTestWriteFile(sandbox.slot("SaveData_1_BackUp"), "not a save file");
         LogCapture log;
         EXPECT_EQ(storage.Load(), record);
@@ -162,10 +168,8 @@ const Damage kDamages[] = {
 TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
-        GameSaverStorage& storage = GameSaverStorage::Instance();
-        storage.Init();
         const ObjPlayer record = RecordWithCoins(300);
-        storage.Save(&record);
+        GameSaverStorage& storage = StorageWith(record);
         const std::string intact = SaveTestReadFile(sandbox.slot("SaveData_1"));
         for (const Damage& damage : kDamages) {
             SCOPED_TRACE(damage.label);
@@ -209,10 +213,8 @@ TEST(SaveStorage, ErrorLineCarriesTheReason) {
 TEST(SaveStorage, BothSlotsDamagedGivesTwoErrorsAndANewRecord) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
-        GameSaverStorage& storage = GameSaverStorage::Instance();
-        storage.Init();
         const ObjPlayer record = RecordWithCoins(300);
-        storage.Save(&record);
+        GameSaverStorage& storage = StorageWith(record);
         const std::string intact = SaveTestReadFile(sandbox.slot("SaveData_1"));
         SaveTestWriteFile(sandbox.slot("SaveData_1"), intact.substr(0, 20));
         SaveTestWriteFile(sandbox.slot("SaveData_1_BackUp"), FlipMiddleByte(intact));
@@ -230,10 +232,8 @@ TEST(SaveStorage, BothSlotsDamagedGivesTwoErrorsAndANewRecord) {
 TEST(SaveStorage, UnreadableSlotsAreSetAsideBeforeTheNextSave) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
-        GameSaverStorage& storage = GameSaverStorage::Instance();
-        storage.Init();
         const ObjPlayer record = RecordWithCoins(2000);
-        storage.Save(&record);
+        GameSaverStorage& storage = StorageWith(record);
         const std::string main = FlipMiddleByte(SaveTestReadFile(sandbox.slot("SaveData_1")));
         const std::string backup = FlipMiddleByte(SaveTestReadFile(sandbox.slot("SaveData_1_BackUp")));
         SaveTestWriteFile(sandbox.slot("SaveData_1"), main);
@@ -256,10 +256,8 @@ TEST(SaveStorage, UnreadableSlotsAreSetAsideBeforeTheNextSave) {
 TEST(SaveStorage, SlotThatIsNotARegularFileIsRefused) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
-        GameSaverStorage& storage = GameSaverStorage::Instance();
-        storage.Init();
         const ObjPlayer record = RecordWithCoins(9);
-        storage.Save(&record);
+        GameSaverStorage& storage = StorageWith(record);
         std::filesystem::remove(sandbox.slot("SaveData_1"));
         ASSERT_EQ(::mkfifo(sandbox.slot("SaveData_1").c_str(), 0600), 0);
         LogCapture log;
@@ -289,10 +287,8 @@ TEST(SaveStorage, DamagedMainWithoutBackupGivesOneErrorAndANewRecord) {
 TEST(SaveStorage, UnwritableMainSlotLeavesBackupWithPreviousRecord) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
-        GameSaverStorage& storage = GameSaverStorage::Instance();
-        storage.Init();
         const ObjPlayer previous = RecordWithCoins(1);
-        storage.Save(&previous);
+        GameSaverStorage& storage = StorageWith(previous);
         std::filesystem::remove(sandbox.slot("SaveData_1"));
         std::filesystem::create_directory(sandbox.slot("SaveData_1"));
         LogCapture log;
