@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const SaveRecordError&) {
         return 0;
     }
-    const std::string text = SaveToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text =
+        SaveToJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::optional<nlohmann::json> again = engine::ParseJsonGuarded(text, SaveFileStore::kMaxJsonDepth);
     FUZZ_CHECK(again.has_value());
     ObjPlayer back;

@@ -29,7 +29,8 @@ inline const fs::path& Root() {
         const fs::path assets = LAUNDRY_ASSETS_DIR;
         fs::create_directories(dir / "res" / "prefabs");
         for (const auto& entry : fs::directory_iterator(assets))
-            if (entry.path().filename() != "prefabs") fs::create_directory_symlink(entry.path(), dir / "res" / entry.path().filename());
+            if (entry.path().filename() != "prefabs")
+                fs::create_directory_symlink(entry.path(), dir / "res" / entry.path().filename());
         for (const auto& entry : fs::directory_iterator(assets / "prefabs"))
             fs::create_symlink(entry.path(), dir / "res" / "prefabs" / entry.path().filename());
         fs::create_directories(dir / "data");

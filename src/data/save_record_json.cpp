@@ -102,7 +102,8 @@ void LevelsFromJson(const json& j, const std::string& where, ObjLevels& levels) 
             ReadInt32(r, at, "bestScore", record.bestScore);
             int32_t state = static_cast<int32_t>(record.levelState);
             ReadInt32(r, at, "levelState", state);
-            if (state < static_cast<int32_t>(LevelState::Lock) || state > static_cast<int32_t>(LevelState::Passed))
+            if (state < static_cast<int32_t>(LevelState::Lock) ||
+                state > static_cast<int32_t>(LevelState::Passed))
                 Fail(Sub(at, "levelState"), "expected 0 (Lock), 1 (Unlock) or 2 (Passed)");
             record.levelState = static_cast<LevelState>(state);
         }

@@ -1,5 +1,7 @@
 #include "data/table_tool.h"
 
+#include <sys/stat.h>  // lstat
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,8 +9,6 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
-
-#include <sys/stat.h>  // lstat
 
 #include "data/korvo_data_serializer.h"
 #include "data/save_file_io.h"  // WriteFileAtomically

@@ -51,7 +51,8 @@ void WashingMachine::Start() {
     canWash_ = tpl && tpl->GetComponent<CollectableItem>();
     if (!canWash_)
         engine::LogError("WashingMachine '" + gameObject()->name() +
-                         "': the clean-bundle template (finalPart) is missing or has no CollectableItem; it washes nothing");
+                         "': the clean-bundle template (finalPart) is missing or has no CollectableItem; it "
+                         "washes nothing");
     RefreshInputAreaText();
     RefreshOutputAreaText();
     ApplyAlternativeAppearance();
@@ -146,7 +147,8 @@ void WashingMachine::Update() {
 
 void WashingMachine::PutOutCleanBundle() {
     engine::GameObject* tpl = finalPart.get();
-    engine::GameObject* bundle = tpl ? engine::Instantiate(tpl, tpl->transform()->position(), tpl->transform()->rotation()) : nullptr;
+    engine::GameObject* bundle =
+        tpl ? engine::Instantiate(tpl, tpl->transform()->position(), tpl->transform()->rotation()) : nullptr;
     if (!bundle) {
         engine::LogError("WashingMachine '" + gameObject()->name() + "': no clean-bundle template (finalPart)");
         SetExpressionOutputCount(ExpressionOutputCount() - 1);  // the place reserved for it

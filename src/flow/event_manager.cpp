@@ -7,7 +7,9 @@ ENGINE_REGISTER_COMPONENT(EventManager);
 namespace {
 
 // A listener whose owning object or bound component is gone: never called, dropped.
-bool Dead(const EventManagerData& d) { return (d.m_objRelate && !d.m_gameObj) || d.m_handle.Expired(); }
+bool Dead(const EventManagerData& d) {
+    return (d.m_objRelate && !d.m_gameObj) || d.m_handle.Expired();
+}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "flow/game_level_manager.h"
 
 #include "data/dict_level.h"
+#include "data/game_consts.h"
 #include "data/game_saver.h"
 #include "flow/game_controller.h"
 #include "flow/scene_change_controller.h"
-#include "data/game_consts.h"
 #include "foundation/debugger.h"
 #include "platform/scene_manager.h"
 
@@ -88,7 +88,8 @@ void GameLevelManager::LoadCurrentLevel() {
     if (!Loadable(levels.currentLevelID)) {
         // A stale or damaged ID would leave an empty screen and be saved again unchanged.
         const int32_t fallback = FallbackLevel(levels);
-        Debugger::LogError("[Korvo] 存档的当前关卡无法加载 id={0},改为加载 id={1}", levels.currentLevelID, fallback);
+        Debugger::LogError("[Korvo] 存档的当前关卡无法加载 id={0},改为加载 id={1}", levels.currentLevelID,
+                           fallback);
         if (fallback != 0) levels.currentLevelID = fallback;
     }
     LoadLevel(levels.currentLevelID);

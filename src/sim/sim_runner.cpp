@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>  // strerror
 #include <cstdlib>
+#include <cstring>  // strerror
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -52,9 +52,10 @@ bool ScriptNamesScreen(const std::string& text) {
 class ErrorCount {
 public:
     ErrorCount()
-        : id_(engine::LogStream::Subscribe([this](const std::string&, const std::string&, engine::LogType type) {
-              count += type == engine::LogType::Error || type == engine::LogType::Exception;
-          })) {}
+        : id_(engine::LogStream::Subscribe(
+              [this](const std::string&, const std::string&, engine::LogType type) {
+                  count += type == engine::LogType::Error || type == engine::LogType::Exception;
+              })) {}
     ~ErrorCount() { engine::LogStream::Unsubscribe(id_); }
     ErrorCount(const ErrorCount&) = delete;
     ErrorCount& operator=(const ErrorCount&) = delete;
@@ -100,7 +101,8 @@ bool OpenFirstScene(const std::string& scene, std::ostream& err) {
         }
         const std::string name = fs::path(scene).stem().string();
         ErrorCount errors;
-        if (engine::SceneManager::LoadSceneFromText(name, text, scene, engine::LoadSceneMode::Single).isLoaded() &&
+        if (engine::SceneManager::LoadSceneFromText(name, text, scene, engine::LoadSceneMode::Single)
+                .isLoaded() &&
             errors.count == 0)
             return true;
     } else {
@@ -181,8 +183,8 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
         }
         engine::InputScript script = engine::InputScript::Parse(text, options.inputFile);
         if (!script.errors().empty()) {
-            err << "laundry-sim: the input script '" << options.inputFile << "' has " << script.errors().size()
-                << " error(s); the first: " << script.errors().front() << "\n";
+            err << "laundry-sim: the input script '" << options.inputFile << "' has "
+                << script.errors().size() << " error(s); the first: " << script.errors().front() << "\n";
             return 1;
         }
         if (options.screenWidth && !ScriptNamesScreen(text))

@@ -109,13 +109,15 @@ TEST(ObjLevels, PassingTheLastLevelStaysAndDoesNotSave) {
 // turn a passed level back into an unlocked one.
 TEST(ObjLevels, ANextIdLoopNeverUnpassesALevel) {
     IN_FRESH_PROCESS({
-        Sandbox sandbox(save_test::DefaultItems(), {save_test::Level(3010101, 3010102), save_test::Level(3010102, 3010101),
-                                                    save_test::Level(3010103, 3010103)});
+        Sandbox sandbox(save_test::DefaultItems(),
+                        {save_test::Level(3010101, 3010102), save_test::Level(3010102, 3010101),
+                         save_test::Level(3010103, 3010103)});
         ObjPlayer& record = GameSaver::Instance().Record();
         EXPECT_TRUE(record.levels.LevelPassed(0));
         EXPECT_TRUE(record.levels.LevelPassed(0));
         EXPECT_EQ(record.levels.currentLevelID, 3010101) << "round the cycle";
-        EXPECT_EQ(States(record.levels), (std::vector<LevelState>{LevelState::Passed, LevelState::Passed, LevelState::Lock}));
+        EXPECT_EQ(States(record.levels),
+                  (std::vector<LevelState>{LevelState::Passed, LevelState::Passed, LevelState::Lock}));
         record.levels.currentLevelID = 3010103;
         EXPECT_TRUE(record.levels.LevelPassed(0));
         EXPECT_EQ(record.levels.currentLevelID, 3010103);

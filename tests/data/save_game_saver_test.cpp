@@ -161,7 +161,8 @@ TEST(GameSaverApplication, SavesAtAnIntervalAndOnFocusLoss) {
             return r ? r->bag.GetItem(2010101)->count : -1;
         };
         for (int i = 0; i < 29 * 10; ++i) scene.world.Step(0.1f);
-        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1"))) << "nothing loaded yet: nothing written";
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1")))
+            << "nothing loaded yet: nothing written";
 
         GameSaver::Instance().Record().bag.GetItem(2010101)->count = 2100;
         for (int i = 0; i < 9; ++i) scene.world.Step(0.1f);
@@ -176,7 +177,9 @@ TEST(GameSaverApplication, SavesAtAnIntervalAndOnFocusLoss) {
         EXPECT_EQ(coinsOnDisk(), 2100) << "gaining focus writes nothing";
         scene.world.SendApplicationFocus(false);
         EXPECT_EQ(coinsOnDisk(), 2200) << "losing focus saves";
-        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier)->bag.GetItem(2010101)->count, 2200);
+        EXPECT_EQ(
+            SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier)->bag.GetItem(2010101)->count,
+            2200);
     });
 }
 

@@ -60,13 +60,16 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {"array at top", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "record: expected an object"},
+        {"array at top", [](nlohmann::json& j) { j = nlohmann::json::array(); },
+         "record: expected an object"},
         {"name a number", [](nlohmann::json& j) { j["name"] = 3; }, "name: expected a string"},
-        {"stamp a number", [](nlohmann::json& j) { j["saveTimeStamp"] = 0; }, "saveTimeStamp: expected a string"},
+        {"stamp a number", [](nlohmann::json& j) { j["saveTimeStamp"] = 0; },
+         "saveTimeStamp: expected a string"},
         {"bag a string", [](nlohmann::json& j) { j["bag"] = "bag"; }, "bag: expected an object"},
         {"items an object", [](nlohmann::json& j) { j["bag"]["items"] = nlohmann::json::object(); },
          "bag.items: expected an array"},
-        {"item a number", [](nlohmann::json& j) { j["bag"]["items"][1] = 4; }, "bag.items[1]: expected an object"},
+        {"item a number", [](nlohmann::json& j) { j["bag"]["items"][1] = 4; },
+         "bag.items[1]: expected an object"},
         {"count a string", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = "5"; },
          "bag.items[0].count: expected an int32"},
         {"count fractional", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 1.5; },
@@ -75,9 +78,11 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
          "bag.items[0].count: expected an int32"},
         {"count below int32", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = -2147483649LL; },
          "bag.items[0].count: expected an int32"},
-        {"count huge unsigned", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 18446744073709551615ULL; },
+        {"count huge unsigned",
+         [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 18446744073709551615ULL; },
          "bag.items[0].count: expected an int32"},
-        {"level list null", [](nlohmann::json& j) { j["levels"]["levels"] = nullptr; }, "levels.levels: expected an array"},
+        {"level list null", [](nlohmann::json& j) { j["levels"]["levels"] = nullptr; },
+         "levels.levels: expected an array"},
         {"state out of range", [](nlohmann::json& j) { j["levels"]["levels"][1]["levelState"] = 3; },
          "levels.levels[1].levelState: expected 0 (Lock), 1 (Unlock) or 2 (Passed)"},
         {"state negative", [](nlohmann::json& j) { j["levels"]["levels"][0]["levelState"] = -1; },
@@ -110,7 +115,8 @@ TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
     };
     const Case cases[] = {
         {"no name", [](nlohmann::json& j) { j.erase("name"); }, [](ObjPlayer& p) { p.name = "Player"; }},
-        {"no stamp", [](nlohmann::json& j) { j.erase("saveTimeStamp"); }, [](ObjPlayer& p) { p.saveTimeStamp = "0"; }},
+        {"no stamp", [](nlohmann::json& j) { j.erase("saveTimeStamp"); },
+         [](ObjPlayer& p) { p.saveTimeStamp = "0"; }},
         {"no bag", [](nlohmann::json& j) { j.erase("bag"); }, [](ObjPlayer& p) { p.bag.items.clear(); }},
         {"bag without items", [](nlohmann::json& j) { j["bag"].erase("items"); },
          [](ObjPlayer& p) { p.bag.items.clear(); }},
@@ -118,7 +124,8 @@ TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
          [](ObjPlayer& p) { p.bag.items.back().count = 0; }},
         {"item without itemID", [](nlohmann::json& j) { j["bag"]["items"][0].erase("itemID"); },
          [](ObjPlayer& p) { p.bag.items.front().itemID = 0; }},
-        {"no levels", [](nlohmann::json& j) { j.erase("levels"); }, [](ObjPlayer& p) { p.levels = ObjLevels(); }},
+        {"no levels", [](nlohmann::json& j) { j.erase("levels"); },
+         [](ObjPlayer& p) { p.levels = ObjLevels(); }},
         {"no level list", [](nlohmann::json& j) { j["levels"].erase("levels"); },
          [](ObjPlayer& p) { p.levels.levels.clear(); }},
         {"no current level", [](nlohmann::json& j) { j["levels"].erase("currentLevelID"); },
@@ -132,7 +139,8 @@ TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
              p.levels.levels.front().score = 0;
              p.levels.levels.front().levelState = LevelState::Lock;
          }},
-        {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); }, [](ObjPlayer& p) { p = ObjPlayer(); }},
+        {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); },
+         [](ObjPlayer& p) { p = ObjPlayer(); }},
     };
     for (const auto& c : cases) {
         nlohmann::json j = Parse(SaveToJson(Sample()).dump());

@@ -1,11 +1,10 @@
-#include "data/game_saver_storage.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>  // mkfifo
 
 #include <algorithm>
 
 #include "data/game_saver_constant.h"
+#include "data/game_saver_storage.h"
 #include "data/save_envelope.h"
 #include "data/save_file_store.h"
 #include "data/save_record_json.h"
@@ -39,12 +38,14 @@ GameSaverStorage& StorageWith(const ObjPlayer& record) {
 std::vector<std::string> SetAside(const std::filesystem::path& dir, const std::string& slot) {
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(slot + ".unreadable-", 0) == 0) paths.push_back(entry.path());
+        if (entry.path().filename().string().rfind(slot + ".unreadable-", 0) == 0)
+            paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
         return a.string().size() != b.string().size() ? a.string().size() < b.string().size() : a < b;
     });
     std::vector<std::string> out;
-    for (const auto& p : paths) out.push_back(std::filesystem::is_regular_file(p) ? SaveTestReadFile(p) : "<not a file>");
+    for (const auto& p : paths)
+        out.push_back(std::filesystem::is_regular_file(p) ? SaveTestReadFile(p) : "<not a file>");
     return out;
 }
 
@@ -145,13 +146,19 @@ std::string FlipMiddleByte(const std::string& f) {
 
 const Damage kDamages[] = {
     {"one flipped byte", FlipMiddleByte},
-    {"flipped byte in the header", [](const std::string& f) { std::string d = f; d[3] ^= 0x20; return d; }},
+    {"flipped byte in the header",
+     [](const std::string& f) {
+         std::string d = f;
+         d[3] ^= 0x20;
+         return d;
+     }},
     {"truncated", [](const std::string& f) { return f.substr(0, f.size() - 10); }},
     {"cut after the header", [](const std::string& f) { return f.substr(0, f.find('\n') + 1); }},
     {"empty file", [](const std::string&) { return std::string(); }},
     {"plain JSON without envelope", [](const std::string& f) { return DecodeSaveEnvelope(f); }},
     {"envelope around invalid JSON", [](const std::string&) { return Envelope(R"({"name":"Player",)"); }},
-    {"envelope around non-JSON bytes", [](const std::string&) { return Envelope(std::string("\x00\x01\xff", 3)); }},
+    {"envelope around non-JSON bytes",
+     [](const std::string&) { return Envelope(std::string("\x00\x01\xff", 3)); }},
     {"envelope around JSON of the wrong shape", [](const std::string&) { return Envelope(R"([1,2,3])"); }},
     {"envelope around a record whose bag is a list",
      [](const std::string&) { return Envelope(R"({"name":"Player","saveTimeStamp":"0","bag":[]})"); }},
@@ -162,7 +169,12 @@ const Damage kDamages[] = {
      }},
     {"envelope around deeply nested JSON",
      [](const std::string&) { return Envelope(std::string(100000, '[') + std::string(100000, ']')); }},
-    {"other format version", [](const std::string& f) { std::string d = f; d[13] = '2'; return d; }},
+    {"other format version",
+     [](const std::string& f) {
+         std::string d = f;
+         d[13] = '2';
+         return d;
+     }},
 };
 
 TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
@@ -244,8 +256,12 @@ TEST(SaveStorage, UnreadableSlotsAreSetAsideBeforeTheNextSave) {
         storage.Save(&fresh);
         EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1"), std::vector<std::string>{main});
         EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1_BackUp"), std::vector<std::string>{backup});
-        EXPECT_EQ(log.CountStartingWith("[Korvo] 无法读取的存档已移到:" + sandbox.dataDir().string() + "/SaveData_1.unreadable-"), 1);
-        EXPECT_EQ(log.CountStartingWith("[Korvo] 无法读取的存档已移到:" + sandbox.dataDir().string() + "/SaveData_1_BackUp.unreadable-"), 1);
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 无法读取的存档已移到:" + sandbox.dataDir().string() +
+                                        "/SaveData_1.unreadable-"),
+                  1);
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 无法读取的存档已移到:" + sandbox.dataDir().string() +
+                                        "/SaveData_1_BackUp.unreadable-"),
+                  1);
         // The new slots hold the new record.
         EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier), fresh);
     });

@@ -138,7 +138,8 @@ TEST_F(TableToolTest, OnlyARegularFileIsReplaced) {
     for (const char* name : {"link", "fifo", "dir"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Run({"encode", "ITEMS", source, "-o", PathOf(name)}), TableTool::kExitBadInput);
-        EXPECT_EQ(m_err.str(), "laundry-tables: " + PathOf(name) + ": not a regular file; refusing to replace it\n");
+        EXPECT_EQ(m_err.str(),
+                  "laundry-tables: " + PathOf(name) + ": not a regular file; refusing to replace it\n");
         EXPECT_FALSE(fs::exists(PathOf(name) + ".tmp"));
     }
     EXPECT_TRUE(fs::is_symlink(m_dir / "link"));
@@ -150,7 +151,8 @@ TEST_F(TableToolTest, OnlyARegularFileIsReplaced) {
     std::ostringstream failing;
     failing.setstate(std::ios::badbit);
     m_err.str("");
-    EXPECT_EQ(TableTool::Run({"decode", "ITEMS", PathOf("target")}, failing, m_err), TableTool::kExitBadInput);
+    EXPECT_EQ(TableTool::Run({"decode", "ITEMS", PathOf("target")}, failing, m_err),
+              TableTool::kExitBadInput);
     EXPECT_EQ(m_err.str(), "laundry-tables: cannot write standard output\n");
 }
 

@@ -64,9 +64,9 @@ class SaveKillTest : public SimTest {};
 
 TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
     const std::vector<std::string> run = {
-        "--data-dir", data.string(), "--seconds", "40",
-        "--click", "startBtn@1", "--click", "addCoinBtn@2", "--click", "winBtn@3", "--click", "nextBtn@4",
-        "--click", "startBtn@6", "--click", "addCoinBtn@7", "--click", "winBtn@8", "--click", "nextBtn@9"};
+        "--data-dir",   data.string(),  "--seconds", "40",       "--click",   "startBtn@1", "--click",
+        "addCoinBtn@2", "--click",      "winBtn@3",  "--click",  "nextBtn@4", "--click",    "startBtn@6",
+        "--click",      "addCoinBtn@7", "--click",   "winBtn@8", "--click",   "nextBtn@9"};
     // Whole runs first: how long one takes on this machine (the middle of three),
     // so that the kills spread over all of a run.
     std::vector<long long> wholeUs;
@@ -78,7 +78,8 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
         ASSERT_EQ(::waitpid(whole, &status, 0), whole);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a whole run must succeed";
         wholeUs.push_back(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     std::sort(wholeUs.begin(), wholeUs.end());
     int status = 0;
@@ -116,7 +117,8 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
         const std::optional<ObjPlayer> backup = load(GameSaverConstant::g_identifierBackUp, backupOk);
         ASSERT_TRUE((mainOk && main) || (backupOk && backup)) << "both slots unusable";
         for (const auto& entry : fs::directory_iterator(data))
-            ASSERT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
+            ASSERT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos)
+                << entry.path();
         const Progress now = Of(main ? *main : *backup);
         ASSERT_GE(now.passed, last.passed) << "levels passed went back";
         ASSERT_GE(now.coins, last.coins) << "coins went back";

@@ -234,7 +234,8 @@ TEST_F(WashingMachineTest, TheAlternativeClothAppearance) {
 TEST_F(WashingMachineTest, ACleanTemplateWithoutAnItemComponentIsRefusedAtStart) {
     test_support::LogCapture logs;
     WashingMachine* m = LoadOne({{1, 4, 2}}, R"({"type": "MeshRenderer"})");
-    EXPECT_TRUE(logs.Contains("': the clean-bundle template (finalPart) is missing or has no CollectableItem; it washes nothing"));
+    EXPECT_TRUE(logs.Contains(
+        "': the clean-bundle template (finalPart) is missing or has no CollectableItem; it washes nothing"));
     EXPECT_FALSE(m->CanWash());
     for (int i = 0; i < 4; ++i) DeliverDirty(m);
     Step(40, kDt);
@@ -252,7 +253,8 @@ TEST_F(WashingMachineTest, ABundleLandingWithoutAnItemComponentReleasesItsPlace)
     for (int i = 0; i < 3; ++i) DeliverDirty(m);
     Step(60, kDt);
     int reported = 0;
-    for (const auto& [type, text] : logs.lines) reported += text.find("零件缺少CollectableItem组件") != std::string::npos;
+    for (const auto& [type, text] : logs.lines)
+        reported += text.find("零件缺少CollectableItem组件") != std::string::npos;
     EXPECT_EQ(reported, 3) << "three washes, none jams";
     EXPECT_EQ(m->ExpressionOutputCount(), 0);
     EXPECT_EQ(m->NowOutputAreaCount(), 0);

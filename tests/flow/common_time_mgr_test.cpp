@@ -119,7 +119,8 @@ TEST_F(CommonTimeMgrTest, TimeAwayWithoutFramesIsCreditedFromTheRealClock) {
     double wall = 5.0;
     world.SetRealtimeClock([&wall] { return wall; });
     std::vector<int> away;
-    auto t = std::make_shared<CommonTimer>(100.0f, nullptr, false, nullptr, [&](int s) { away.push_back(s); });
+    auto t =
+        std::make_shared<CommonTimer>(100.0f, nullptr, false, nullptr, [&](int s) { away.push_back(s); });
     mgr->AddTimer(t);
     wall += 0.25;
     Step(1, 0.25f);

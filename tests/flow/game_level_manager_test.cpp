@@ -157,8 +157,8 @@ TEST_F(GameLevelManagerTest, AStaleCurrentLevelFallsBackToASoundLevel) {
         levels.currentLevelID = c.stored;
         GameLevelManager::Instance()->LoadCurrentLevel();
         ASSERT_TRUE(StepUntilChangeEnds());
-        EXPECT_TRUE(logs.Contains("[Korvo] 存档的当前关卡无法加载 id=" + std::to_string(c.stored) + ",改为加载 id=" +
-                                  std::to_string(c.expected)));
+        EXPECT_TRUE(logs.Contains("[Korvo] 存档的当前关卡无法加载 id=" + std::to_string(c.stored) +
+                                  ",改为加载 id=" + std::to_string(c.expected)));
         EXPECT_EQ(LoadedNames(), (std::vector<std::string>{c.scene, "GameUI"}));
         EXPECT_EQ(levels.currentLevelID, c.expected) << "the next save stores a sound level";
         EXPECT_EQ(controller->GameState(), EGameState::GamePrepare);

@@ -153,14 +153,16 @@ TEST_F(GameResourceTest, HandlersOfAComponentDestroyedAloneAreDropped) {
         DestroyImmediate(display);
     }
     ASSERT_GE(hosts.size(), 4u) << "GameUI has panels and a coin display";
-    const size_t coinListeners = EventManager::Instance()->ListenerCount(static_cast<int>(EEventType::Logic_AddItem));
+    const size_t coinListeners =
+        EventManager::Instance()->ListenerCount(static_cast<int>(EEventType::Logic_AddItem));
     ASSERT_GE(coinListeners, 1u);
     for (engine::GameObject* host : hosts) ASSERT_TRUE(Ref<engine::GameObject>(host)) << "objects stay";
-    for (EEventType key : {EEventType::Game_Prepare, EEventType::Game_Playing, EEventType::Game_Win,
-                           EEventType::Game_Lose, EEventType::System_Shop, EEventType::Logic_AddItem,
-                           EEventType::Logic_ReduceItem})
+    for (EEventType key :
+         {EEventType::Game_Prepare, EEventType::Game_Playing, EEventType::Game_Win, EEventType::Game_Lose,
+          EEventType::System_Shop, EEventType::Logic_AddItem, EEventType::Logic_ReduceItem})
         Trigger(key, 5, 1);
     Step();
     for (EEventType key : {EEventType::Game_Prepare, EEventType::Game_Win, EEventType::Logic_AddItem})
-        EXPECT_EQ(EventManager::Instance()->ListenerCount(static_cast<int>(key)), 0u) << static_cast<int>(key);
+        EXPECT_EQ(EventManager::Instance()->ListenerCount(static_cast<int>(key)), 0u)
+            << static_cast<int>(key);
 }

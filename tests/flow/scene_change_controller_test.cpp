@@ -90,9 +90,11 @@ TEST_F(SceneChangeTest, AnythingACallbackThrowsIsLoggedAndTheChangeCompletes) {
         const char* line;
     };
     const Case cases[] = {
-        {"mid action throws an int", [](SceneChangeController& c) { c.m_loadSceneMidAction = [] { throw 42; }; },
+        {"mid action throws an int",
+         [](SceneChangeController& c) { c.m_loadSceneMidAction = [] { throw 42; }; },
          "[tobi]加载场景中回调报错:unknown exception"},
-        {"finish-before throws a string", [](SceneChangeController& c) { c.m_loadSceneFinish = [] { throw std::string("x"); }; },
+        {"finish-before throws a string",
+         [](SceneChangeController& c) { c.m_loadSceneFinish = [] { throw std::string("x"); }; },
          "[tobi]加载场景结束前,回调报错,unknown exception"},
         {"async finish throws after a frame",
          [](SceneChangeController& c) {

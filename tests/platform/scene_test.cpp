@@ -150,8 +150,9 @@ TEST_F(SceneTest, NumbersOutsideTheFieldsRangeAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.number);
         const std::string name = "Numbers" + std::to_string(n++);
-        const std::string rows = std::string(c.field) == "count" ? std::string(R"("rows": [{"count": )") + c.number + "}]"
-                                                                 : std::string(R"("speed": )") + c.number;
+        const std::string rows = std::string(c.field) == "count"
+                                     ? std::string(R"("rows": [{"count": )") + c.number + "}]"
+                                     : std::string(R"("speed": )") + c.number;
         WriteResource("scenes/" + name + ".json",
                       R"({"objects": [{"name": "N", "components": [{"type": "Linker", )" + rows + "}]}]}");
         test_support::LogCapture logs;
@@ -159,8 +160,10 @@ TEST_F(SceneTest, NumbersOutsideTheFieldsRangeAreRefused) {
         Linker* l = GameObject::Find("N")->GetComponent<Linker>();
         if (*c.error) {
             EXPECT_TRUE(logs.Contains(c.error));
-            if (std::string(c.field) == "speed") EXPECT_EQ(l->speed, 1);
-            else EXPECT_EQ(l->rows.at(0).count, 0);
+            if (std::string(c.field) == "speed")
+                EXPECT_EQ(l->speed, 1);
+            else
+                EXPECT_EQ(l->rows.at(0).count, 0);
         } else {
             EXPECT_EQ(logs.Count(LogType::Error), 0);
         }

@@ -281,8 +281,8 @@ std::string CheckExtent(const Prepared& p, const NavBuildSettings& s) {
         const double cell = a == 1 ? s.cellHeight : s.cellSize;
         const double cells = (static_cast<double>(p.bmax[a]) - static_cast<double>(p.bmin[a])) / cell;
         if (!std::isfinite(p.bmin[a]) || !std::isfinite(p.bmax[a]) || !(cells <= kMaxCellsPerAxis))
-            return fmt::format("the geometry spans {} to {} on {}, more than {} cells", p.bmin[a], p.bmax[a], axes[a],
-                               kMaxCellsPerAxis);
+            return fmt::format("the geometry spans {} to {} on {}, more than {} cells", p.bmin[a], p.bmax[a],
+                               axes[a], kMaxCellsPerAxis);
     }
     return {};
 }
