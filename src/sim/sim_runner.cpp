@@ -193,16 +193,18 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
         host.PlayScript(std::move(script));
     }
 
+    SimLiveness liveness;  // sampled before every step and once after the last
     SimClicker clicker(options.clicks);
     Autopilot autopilot;
-    SimLiveness liveness;
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
+        liveness.Sample(host.time());
         clicker.BeforeStep(host);
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
-        liveness.Sample(host.time());
     }
+
+    liveness.Sample(host.time());
 
     world.MakeCurrent();
     clicker.Finish();

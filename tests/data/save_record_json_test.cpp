@@ -139,8 +139,7 @@ TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
              p.levels.levels.front().score = 0;
              p.levels.levels.front().levelState = LevelState::Lock;
          }},
-        {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); },
-         [](ObjPlayer& p) { p = ObjPlayer(); }},
+        {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); }, [](ObjPlayer& p) { p = ObjPlayer(); }},
     };
     for (const auto& c : cases) {
         nlohmann::json j = Parse(SaveToJson(Sample()).dump());

@@ -155,10 +155,10 @@ TEST_F(LaundrySimTest, PointerScriptPlaysOnTheVirtualScreen) {
 
 TEST_F(LaundrySimTest, BadOptionsPrintTheUsageAndExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},           {"--seconds"},        {"--seconds", "-1"}, {"--seconds", "soon"},
-        {"--fps", "0"},        {"--fps", "1.5"},     {"--seed", "-3"},    {"--screen", "1080"},
-        {"--screen", "0x10"},  {"--click", "@3"},    {"--click", "b@x"},  {"--report", ""},
         {"--seconds", "0x10"}, {"--seconds", "inf"}, {"--seconds", " 5"}, {"--click", "b@0x1"},
+        {"--bogus"},          {"--seconds"},          {"--seconds", "-1"},  {"--seconds", "soon"},
+        {"--fps", "0"},       {"--fps", "1.5"},       {"--seed", "-3"},     {"--screen", "1080"},
+        {"--screen", "0x10"}, {"--click", "@3"},      {"--click", "b@x"},   {"--report", ""},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));
