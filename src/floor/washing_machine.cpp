@@ -147,14 +147,13 @@ void WashingMachine::Update() {
 
 void WashingMachine::PutOutCleanBundle() {
     engine::GameObject* tpl = finalPart.get();
-    if (!tpl) {
+    engine::GameObject* bundle =
+        tpl ? engine::Instantiate(tpl, tpl->transform()->position(), tpl->transform()->rotation()) : nullptr;
+    if (!bundle) {
         engine::LogError("WashingMachine '" + gameObject()->name() + "': no clean-bundle template (finalPart)");
         SetExpressionOutputCount(ExpressionOutputCount() - 1);  // the place reserved for it
         return;
     }
-    engine::Transform* t = tpl->transform();
-    engine::GameObject* bundle = engine::Instantiate(tpl, t->position(), t->rotation());
-    if (!bundle) return;
     CollectingArea* out = outputArea.get();
     if (out) bundle->transform()->SetParent(out->transform(), true);
     engine::Ref<engine::GameObject> ref(bundle);

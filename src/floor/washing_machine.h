@@ -53,9 +53,9 @@ private:
     void PlayAfterWash();
     void ApplyAlternativeAppearance();
 
-    bool canWash_ = true;
     bool hasStartedJump_ = false;
     bool hasJumpOnTable_ = false;
     bool isWorking_ = false;
+    bool canWash_ = true;
     engine::Ref<engine::GameObject> consumeGo_;
 };
