@@ -5,7 +5,8 @@
 // Save writes the record's JSON (SaveToJson of the record type) atomically
 // (save_file_io.h) and throws when the slot could not be replaced, the old slot
 // then being intact. Load returns nothing for a missing slot and throws for a
-// slot that cannot be read: damaged envelope, bad or too deep JSON, wrong shape.
+// slot that cannot be read: not a regular file, damaged envelope, bad or too
+// deep JSON, a field of the wrong type (a missing field reads as its default).
 // With encoding on, the text is wrapped in the checked envelope of
 // save_envelope.h, and only such an envelope is accepted on load.
 //

@@ -1,0 +1,36 @@
+// Table files as the game reads them (Data/LEVEL, Data/ITEMS, ...): any bytes
+// decode as each table type or are refused with TableFormatError; what
+// decodes encodes to bytes that decode to the same table.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/korvo_data_serializer.h"
+#include "fuzz_check.h"
+
+namespace {
+
+template <class T>
+void DecodeAs(std::string_view bytes) {
+    T table;
+    try {
+        table = KorvoDataSerializer::Deserialize<T>(bytes);
+    } catch (const TableFormatError&) {
+        return;
+    }
+    const std::string again = KorvoDataSerializer::Serialize(table);
+    // Compared as bytes: a NaN float never equals itself.
+    FUZZ_CHECK(KorvoDataSerializer::Serialize(KorvoDataSerializer::Deserialize<T>(again)) == again);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    DecodeAs<GAME_CONSTANT>(bytes);
+    DecodeAs<ITEMS>(bytes);
+    DecodeAs<ITEMS_TYPE>(bytes);
+    DecodeAs<LEVEL>(bytes);
+    return 0;
+}
