@@ -82,7 +82,7 @@ void PackageProducer::ProductionStep() {
     if (PassTime() < ProduceInterval()) return;
     SetPassTime(PassTime() - ProduceInterval());
     boxesInPreparation_ -= 1;
-    PutOutFactoryItem(*this, outputMotionData);
+    if (PutOutFactoryItem(*this, outputMotionData)) boxesMade_ += 1;
     if (engine::TimelinePlayer* tl = timelinePlayer_.get()) {
         if (boxesInPreparation_ > 0) {
             tl->Stop();

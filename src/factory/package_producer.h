@@ -36,6 +36,8 @@ class PackageProducer : public Producer {
     bool HasStartedJump() const { return hasStartedJump_; }
     bool HasInput() const { return hasInput_; }
     engine::GameObject* ConsumeGo() const { return consumeGo_.get(); }
+    // Boxes made so far (whoever took them since).
+    long long BoxesMade() const { return boxesMade_; }
     engine::TimelinePlayer* TimelinePlayer() const { return timelinePlayer_.get(); }
 
     void Start() override;
@@ -55,6 +57,7 @@ private:
     bool hasJumpOnTable_ = false;
     bool hasStartedJump_ = false;
     bool hasInput_ = false;
+    long long boxesMade_ = 0;
     engine::Ref<engine::GameObject> consumeGo_;
     engine::Ref<engine::TimelinePlayer> timelinePlayer_;
 };

@@ -50,7 +50,9 @@ void PartsProducer::Update() {
     isWorking_ = false;
 }
 
-void PartsProducer::Produce() { PutOutFactoryItem(*this, outputMotionData); }
+void PartsProducer::Produce() {
+    if (PutOutFactoryItem(*this, outputMotionData)) partsMade_ += 1;
+}
 
 void PartsProducer::Reflect(engine::Reflector& r) {
     Producer::Reflect(r);

@@ -23,6 +23,8 @@ class PartsProducer : public Producer {
 
     engine::TimelinePlayer* TimelinePlayer() const { return timelinePlayer_.get(); }
     bool IsWorking() const { return isWorking_; }
+    // Parts made so far (whoever took them since).
+    long long PartsMade() const { return partsMade_; }
 
     void Start() override;
     void Update() override;
@@ -33,4 +35,5 @@ class PartsProducer : public Producer {
 private:
     engine::Ref<engine::TimelinePlayer> timelinePlayer_;
     bool isWorking_ = false;
+    long long partsMade_ = 0;
 };
