@@ -15,6 +15,7 @@
 #include "sim/autopilot.h"
 #include "sim/sim_clicker.h"
 #include "sim/sim_report.h"
+#include "sim/sim_timeline.h"
 
 namespace fs = std::filesystem;
 
@@ -132,11 +133,14 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
 
     SimClicker clicker(options.clicks);
     Autopilot autopilot;
+    SimTimeline& timeline = SimTimeline::Current();
+    timeline.Reset();
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
         clicker.BeforeStep(host);
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
+        timeline.Sample(host.time());
     }
 
     world.MakeCurrent();
