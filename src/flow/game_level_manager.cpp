@@ -1,6 +1,7 @@
 #include "flow/game_level_manager.h"
 
 #include "data/dict_level.h"
+#include "data/game_consts.h"
 #include "data/game_saver.h"
 #include "flow/game_controller.h"
 #include "flow/scene_change_controller.h"
@@ -52,7 +53,16 @@ void GameLevelManager::LoadCurrentLevel() {
 void GameLevelManager::UnlockLevel() {
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
-    saver.Record().levels.LevelPassed(0);
+    ObjLevels& levels = saver.Record().levels;
+    const int32_t passed = levels.currentLevelID;
+    levels.LevelPassed(0);
+    // After the last level the game starts over at the first one (the last
+    // stays passed), so the win panel's next button never reloads the level just won.
+    if (levels.currentLevelID == passed && passed != GameConsts::LevelFirst) {
+        Debugger::Log("[Korvo] last level passed, back to the first one {0}", GameConsts::LevelFirst);
+        levels.currentLevelID = GameConsts::LevelFirst;
+        saver.Save();
+    }
     LoadCurrentLevel();
 }
 
