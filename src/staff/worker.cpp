@@ -45,6 +45,9 @@ Producer* First(const std::vector<engine::Ref<T>>& list, Pred usable) {
 
 }  // namespace
 
+Collector* Worker::Collector() const { return collector_.get(); }
+WorkerMove* Worker::WorkerMove() const { return workerMove_.get(); }
+
 bool Worker::IsHandFull() const {
     const ::Collector* c = collector_.get();
     return c && c->IsHandFull();

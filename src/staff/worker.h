@@ -52,8 +52,8 @@ class Worker : public engine::Component, public CollectorErrand {
 
     Producer* TargetProducer() const override { return targetProducer.get(); }
     bool IsOnLoading() const override { return isOnLoading_; }
-    ::Collector* Collector() const { return collector_.get(); }
-    ::WorkerMove* WorkerMove() const { return workerMove_.get(); }
+    ::Collector* Collector() const;
+    ::WorkerMove* WorkerMove() const;
     bool IsHandFull() const;
     bool IsHandEmpty() const;
 
