@@ -13,6 +13,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/input/input_script.h"
 #include "sim/autopilot.h"
+#include "sim/factory_timeline.h"
 #include "sim/sim_clicker.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
@@ -135,12 +136,14 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     Autopilot autopilot;
     SimTimeline& timeline = SimTimeline::Current();
     timeline.Reset();
+    FactoryTimeline::Current().Reset();
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
         clicker.BeforeStep(host);
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
         timeline.Sample(host.time());
+        FactoryTimeline::Current().Sample(host.time());
     }
 
     world.MakeCurrent();
