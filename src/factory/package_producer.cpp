@@ -1,7 +1,7 @@
 #include "factory/package_producer.h"
 
 #include "factory/factory_output.h"
-#include "factory/factory_registration.h"
+#include "factory/factory_station.h"
 #include "platform/anim/timeline_player.h"
 #include "platform/reflect.h"
 #include "platform/transform.h"
@@ -25,14 +25,8 @@ void PackageProducer::InitProperties() {
     SetProducerType(EProducerType::Package);
     SetInputItemType(ECollectableItemType::Parts);
     SetOutputItemType(ECollectableItemType::Boxes);
-    if (CollectingArea* in = inputArea.get()) {
-        in->SetRootProducer(this);
-        in->SetCollectableItemType(ECollectableItemType::Parts);
-    }
-    if (CollectingArea* out = outputArea.get()) {
-        out->SetRootProducer(this);
-        out->SetCollectableItemType(ECollectableItemType::Boxes);
-    }
+    WireArea(inputArea.get(), this, ECollectableItemType::Parts);
+    WireArea(outputArea.get(), this, ECollectableItemType::Boxes);
 }
 
 void PackageProducer::Start() {

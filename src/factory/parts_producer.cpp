@@ -1,7 +1,7 @@
 #include "factory/parts_producer.h"
 
 #include "factory/factory_output.h"
-#include "factory/factory_registration.h"
+#include "factory/factory_station.h"
 #include "platform/anim/timeline_player.h"
 #include "platform/reflect.h"
 #include "platform/tween/tween_animation.h"
@@ -15,10 +15,7 @@ void PartsProducer::InitProperties() {
     SetProducerType(EProducerType::Part);
     SetInputItemType(ECollectableItemType::_NULL);
     SetOutputItemType(ECollectableItemType::Parts);
-    if (CollectingArea* out = outputArea.get()) {
-        out->SetRootProducer(this);
-        out->SetCollectableItemType(ECollectableItemType::Parts);
-    }
+    WireArea(outputArea.get(), this, ECollectableItemType::Parts);
 }
 
 void PartsProducer::Start() {

@@ -1,6 +1,6 @@
 #include "factory/truck_producer.h"
 
-#include "factory/factory_registration.h"
+#include "factory/factory_station.h"
 #include "floor/collectable_item.h"
 #include "floor/money_rotate.h"
 #include "floor/template_object_manager.h"
@@ -19,14 +19,8 @@ void TruckProducer::InitProperties() {
     SetProducerType(EProducerType::Truck);
     SetInputItemType(ECollectableItemType::Boxes);
     SetOutputItemType(ECollectableItemType::Money);
-    if (CollectingArea* in = inputArea.get()) {
-        in->SetRootProducer(this);
-        in->SetCollectableItemType(ECollectableItemType::Boxes);
-    }
-    if (CollectingArea* out = outputArea.get()) {
-        out->SetRootProducer(this);
-        out->SetCollectableItemType(ECollectableItemType::Money);
-    }
+    WireArea(inputArea.get(), this, ECollectableItemType::Boxes);
+    WireArea(outputArea.get(), this, ECollectableItemType::Money);
 }
 
 void TruckProducer::Start() {

@@ -91,30 +91,30 @@ void Worker::PollingControl() {
 
 // ---- output side
 
-bool Worker::AskPackageOutput() {
-    ProducerManager* producers = Producers();
-    Producer* p = producers ? First(producers->PackageProducersList(), [](const Producer& q) {
-        return !q.OutputAreaItemList().empty() && !q.hasOutputBeenOccupied;
-    })
-                            : nullptr;
+bool Worker::ClaimOutput(Producer* p, ECollectableItemType handle, EProducerType unloadTo) {
     if (!p) return false;
     p->hasOutputBeenOccupied = true;
     targetProducer = p;
-    nowHandleType = ECollectableItemType::Boxes;
-    targetUnloadProdecerType = EProducerType::Truck;
+    nowHandleType = handle;
+    targetUnloadProdecerType = unloadTo;
     return true;
+}
+
+bool Worker::AskPackageOutput() {
+    ProducerManager* producers = Producers();
+    if (!producers) return false;
+    Producer* p = First(producers->PackageProducersList(), [](const Producer& q) {
+        return !q.OutputAreaItemList().empty() && !q.hasOutputBeenOccupied;
+    });
+    return ClaimOutput(p, ECollectableItemType::Boxes, EProducerType::Truck);
 }
 
 bool Worker::AskPartsOutput() {
     ProducerManager* producers = Producers();
-    Producer* p = producers ? First(producers->PartsProducersList(), [](const Producer& q) { return !q.hasOutputBeenOccupied; })
-                            : nullptr;
-    if (!p) return false;
-    p->hasOutputBeenOccupied = true;
-    targetProducer = p;
-    nowHandleType = ECollectableItemType::Parts;
-    targetUnloadProdecerType = EProducerType::Package;
-    return true;
+    if (!producers) return false;
+    // Claimed whether or not it has parts yet: the worker waits there for them.
+    Producer* p = First(producers->PartsProducersList(), [](const Producer& q) { return !q.hasOutputBeenOccupied; });
+    return ClaimOutput(p, ECollectableItemType::Parts, EProducerType::Package);
 }
 
 engine::Routine Worker::PollingOutput() {
@@ -176,18 +176,18 @@ engine::Routine Worker::GotoOutputTarget() {
 
 bool Worker::AskPackageInput() {
     ProducerManager* producers = Producers();
-    Producer* p = producers ? First(producers->PackageProducersList(), [](const Producer& q) { return !q.hasInputBeenOccupied; })
-                            : nullptr;
-    if (!p) return false;
-    p->hasInputBeenOccupied = true;
-    targetProducer = p;
-    return true;
+    return producers && ReserveInput(producers->PackageProducersList());
 }
 
 bool Worker::AskTruckInput() {
     ProducerManager* producers = Producers();
-    Producer* p = producers ? First(producers->TruckProducersList(), [](const Producer& q) { return !q.hasInputBeenOccupied; })
-                            : nullptr;
+    return producers && ReserveInput(producers->TruckProducersList());
+}
+
+template <class T>
+bool Worker::ReserveInput(const std::vector<engine::Ref<T>>& list) {
+    // Whether its input has room is not asked: the worker waits there.
+    Producer* p = First(list, [](const Producer& q) { return !q.hasInputBeenOccupied; });
     if (!p) return false;
     p->hasInputBeenOccupied = true;
     targetProducer = p;

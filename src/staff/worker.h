@@ -24,6 +24,8 @@
 // of another kind than the errand's releases the target and polls again for
 // a target of the kind actually carried.
 #pragma once
+#include <vector>
+
 #include "floor/collector_errand.h"
 #include "floor/e_collectable_item_type.h"
 #include "floor/e_producer_type.h"
@@ -71,10 +73,14 @@ private:
     engine::Routine PollingInput();
     engine::Routine GotoInputTarget();
 
+    // Claims p's output for carrying `handle` to a producer of kind `unloadTo`; false without p.
+    bool ClaimOutput(Producer* p, ECollectableItemType handle, EProducerType unloadTo);
     bool AskPackageOutput();
     bool AskPartsOutput();
     bool AskPackageInput();
     bool AskTruckInput();
+    // Reserves the first producer of `list` whose input nobody reserved.
+    template <class T> bool ReserveInput(const std::vector<engine::Ref<T>>& list);
     void JudgeOutputTarget();
     void JudgeInputTarget();
     // Whether a carried item is of another kind than nowHandleType (and the input poll was restarted for it).

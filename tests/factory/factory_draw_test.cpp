@@ -16,14 +16,6 @@ protected:
     void SetUp() override { Resources::SetRoot(LAUNDRY_ASSETS_DIR); }
 };
 
-// Pixels close to `c` (each channel within 24).
-int CountNear(const std::vector<uint8_t>& rgba, int r, int g, int b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        n += std::abs(rgba[i] - r) < 24 && std::abs(rgba[i + 1] - g) < 24 && std::abs(rgba[i + 2] - b) < 24;
-    return n;
-}
-
 bool ACarryingWorker() {
     for (Worker* w : FindObjectsOfType<Worker>())
         if (w->Collector()->ItemsCountInHand() >= 2) return true;
@@ -49,8 +41,8 @@ TEST_F(FactoryDrawTest, WorkersCarryTheTruckIsOpenAndCashLiesOnTheFloor) {
     KX::InstallSpriteAtlasResolver();
     const draw_test::Shot shot = window->Capture("factory_draw", 20);
     ASSERT_FALSE(shot.rgba.empty());
-    EXPECT_GT(CountNear(shot.rgba, 0x3f, 0x9d, 0x4a), 80) << "green cash on the floor";
-    EXPECT_GT(CountNear(shot.rgba, 0xf2, 0x8c, 0x28), 80) << "the workers' orange vests";
-    EXPECT_GT(CountNear(shot.rgba, 0xd9, 0x48, 0x3b), 200) << "the truck's red cab";
-    EXPECT_GT(CountNear(shot.rgba, 0xc8, 0x96, 0x5a), 40) << "cardboard boxes";
+    EXPECT_GT(draw_test::CountNear(shot, 0x3f, 0x9d, 0x4a), 80) << "green cash on the floor";
+    EXPECT_GT(draw_test::CountNear(shot, 0xf2, 0x8c, 0x28), 80) << "the workers' orange vests";
+    EXPECT_GT(draw_test::CountNear(shot, 0xd9, 0x48, 0x3b), 200) << "the truck's red cab";
+    EXPECT_GT(draw_test::CountNear(shot, 0xc8, 0x96, 0x5a), 40) << "cardboard boxes";
 }
