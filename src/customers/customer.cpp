@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "customers/counter.h"
 #include "customers/counter_producer.h"
 #include "customers/customer_producer.h"
@@ -68,7 +70,8 @@ void Customer::Start() {
 
 void Customer::Update() {
     engine::NavMeshAgent* agent = navAgent_.get();
-    if (!agent || !agent->enabled()) return;
+    if (walkRetryIn_ >= 0) RetryWalk();
+    if (!agent || !agent->enabled() || walkRetryIn_ >= 0) return;
     if (!engine::Mathf::Approximately(agent->remainingDistance(), 0.0f)) return;
 
     SetWalkSpeed(0.0f);
@@ -90,8 +93,23 @@ void Customer::NavToPosition(const engine::Vector3& position) {
     engine::NavMeshAgent* agent = navAgent_.get();
     if (!agent) return;
     agent->setEnabled(true);
-    agent->SetDestination(position);
+    walkTarget_ = position;
+    walkRetryIn_ = -1.0f;
+    if (!agent->SetDestination(position)) {
+        engine::LogError(fmt::format("Customer '{}': cannot walk to ({:.2f}, {:.2f}, {:.2f}); trying again",
+                                     gameObject()->name(), position.x, position.y, position.z));
+        walkRetryIn_ = kWalkRetrySeconds;
+    }
     SetWalkSpeed(1.0f);
+}
+
+void Customer::RetryWalk() {
+    walkRetryIn_ -= engine::Time::deltaTime();
+    if (walkRetryIn_ >= 0) return;
+    engine::NavMeshAgent* agent = navAgent_.get();
+    if (!agent) return;
+    agent->setEnabled(true);
+    walkRetryIn_ = agent->SetDestination(walkTarget_) ? -1.0f : kWalkRetrySeconds;
 }
 
 engine::Vector3 Customer::DropOffPlace() const {

@@ -12,6 +12,8 @@
 // agent is then switched off, so each arrival is handled once. The two
 // routines each run at most once (HasPutDownDirtyClothes, HasGetCleanClothes
 // never return to false). Invariant: onHandCount == itemsOnHandsList.size().
+// A walk the agent refuses (no mesh under the place, no crowd yet) logs an
+// error once and is asked for again every kWalkRetrySeconds until it starts.
 // Hidden means the body (hideGo and the parts below it) on layer 6, which
 // the game camera does not draw; shown is layer 0.
 #pragma once
@@ -35,6 +37,7 @@ class Customer : public engine::Component {
     static constexpr int kHiddenLayer = 6;
     static constexpr int kShownLayer = 0;
     static constexpr float kHideDelay = 5.0f;  // seconds in a pick-up queue beyond its visible places
+    static constexpr float kWalkRetrySeconds = 0.5f;
 
     // ---- settings and state, in the template's field names
     int clothesCount = 0;
@@ -59,6 +62,8 @@ class Customer : public engine::Component {
     bool HasPutDownDirtyClothes() const { return hasPutDownDirtyClothes_; }
     bool HasGetCleanClothes() const { return hasGetCleanClothes_; }
     bool IsHidden() const;
+    // A refused walk that is being asked for again.
+    bool IsRetryingWalk() const { return walkRetryIn_ >= 0; }
     bool HideScheduled() const { return hideRoutine.IsRunning(); }
     engine::NavMeshAgent* NavAgent() const { return navAgent_.get(); }
     UniversalAnimator* GetUniversalAnimator() const { return universalAnimator_.get(); }
@@ -96,7 +101,11 @@ private:
     void SetWalkSpeed(float speed);
 
     std::vector<engine::Ref<engine::GameObject>> itemsOnHandsList_;  // bottom first
+    void RetryWalk();
+
     int queueRank_ = 0;
+    engine::Vector3 walkTarget_{};
+    float walkRetryIn_ = -1.0f;  // < 0: no refused walk
     engine::RoutineHandle hideRoutine;
     engine::RoutineHandle putDownRoutine_;
     engine::RoutineHandle pickUpRoutine_;

@@ -60,19 +60,42 @@ void CustomerProducer::Start() {
     if (gm && gm->checkBox.useDifferentCloth) carryClothesData.SwitchClothMaterial_DEBUG(gm->checkBox.newDirtyMaterial);
 }
 
+int CustomerProducer::LiveCustomerCount() const {
+    auto alive = [](const std::vector<engine::Ref<engine::GameObject>>& list) {
+        return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& r) { return r.get(); }));
+    };
+    return alive(customerEntityList) + alive(customerPickList) + dying_;
+}
+
+Counter* CustomerProducer::ChooseCounter() const {
+    Counter* best = nullptr;
+    int bestRoom = 0;
+    auto consider = [&](Counter* c, bool mustBeActive) {
+        CounterProducer* p = c ? c->CounterProducer() : nullptr;
+        if (!p || (mustBeActive && !c->gameObject()->activeInHierarchy())) return;
+        if (int room = p->MaxOutputAreaCount() - p->PredictOutputCount(); room > bestRoom) {
+            best = c;
+            bestRoom = room;
+        }
+    };
+    consider(targetCounter.get(), false);
+    for (const auto& ref : moreCounters) consider(ref.get(), true);
+    return best;
+}
+
 void CustomerProducer::Update() {
     PassTime += engine::Time::deltaTime();
-    CounterProducer* producer = ProducerOf(targetCounter);
-    if (!producer) return;  // no counter to send anyone to
-    if (producer->PredictOutputCount() >= producer->MaxOutputAreaCount()) return;
+    Counter* counter = ChooseCounter();
+    if (!counter) return;  // no counter with room to send anyone to
+    if (maxCustomerCount > 0 && LiveCustomerCount() >= maxCustomerCount) return;
     if (PassTime < ProduceInterval) return;
     PassTime = 0.0f;
     CustomerEntityCount += 1;
-    CreateOneCustomer();
+    CreateOneCustomer(counter);
     ProduceInterval = customerProdecerData.GetRandomProdeceInterval();
 }
 
-void CustomerProducer::CreateOneCustomer() {
+void CustomerProducer::CreateOneCustomer(Counter* counter) {
     if (CustomerListCount <= 0) {
         engine::LogError("缺少要生成的客人");
         return;
@@ -89,7 +112,7 @@ void CustomerProducer::CreateOneCustomer() {
     customerEntityList.push_back(copy);
     copy->setTag("Customer");
     Customer* customer = copy->GetComponent<Customer>();
-    if (customer) customer->targetCounter = targetCounter.get();
+    if (customer) customer->targetCounter = counter;
     // Templates wait inactive in the scene; the copy is the one that walks.
     copy->SetActive(true);
     if (customer) StartRoutine(LateSetUp(customer));
@@ -122,7 +145,7 @@ engine::Routine CustomerProducer::LateSetUp(engine::Ref<Customer> ref) {
 void CustomerProducer::GiveClothes(Customer* customer) {
     int n = carryClothesData.GetRandomCarryCount();
     if (n <= 0) return;
-    CounterProducer* producer = ProducerOf(targetCounter);
+    CounterProducer* producer = ProducerOf(customer->targetCounter);
     engine::GameObject* model = carryClothesData.ClothModel();
     if (!model || !producer) {
         engine::LogError("CustomerProducer '" + gameObject()->name() + "': no cloth template or counter, the customer brings nothing");
@@ -155,11 +178,13 @@ void CustomerProducer::SendAwayOneCustomer(Customer* customer) {
     if (!customer) return;
     CustomerPickCount -= 1;
     RemoveObject(customerPickList, customer->gameObject());
+    ++dying_;
     StartRoutine(DestroyLater(customer->gameObject()));
 }
 
 engine::Routine CustomerProducer::DestroyLater(engine::Ref<engine::GameObject> customer) {
     co_await engine::Seconds{destroyCustomerTime};
+    --dying_;
     if (engine::GameObject* go = customer.get()) {
         engine::Destroy(go);
         ++served_;
@@ -180,4 +205,6 @@ void CustomerProducer::Reflect(engine::Reflector& r) {
     r.Field("destroyCustomerTime", destroyCustomerTime);
     r.Field("clothUI", clothUI);
     r.Field("arrayMaxCount", arrayMaxCount);
+    r.Field("moreCounters", moreCounters);
+    r.Field("maxCustomerCount", maxCustomerCount);
 }

@@ -8,6 +8,12 @@
 // cut short once the counter's promise reaches its output capacity, but at
 // least one when the count is positive. After paying, a customer is
 // destroyed destroyCustomerTime seconds after its send-off.
+//
+// Two settings of ours fit the flow to a growing shop: moreCounters lists
+// further drop-off counters (a new customer goes to the active one with the
+// most room, targetCounter first on ties; the gate opens while any has
+// room), and maxCustomerCount (0: none) bounds the customers in the shop at
+// once, so that both queues stay within the walls.
 #pragma once
 #include <vector>
 
@@ -40,6 +46,8 @@ class CustomerProducer : public engine::Component {
     float destroyCustomerTime = 0.0f;
     engine::Ref<engine::GameObject> clothUI;  // count-display template
     int arrayMaxCount = 0;                    // nothing reads it
+    std::vector<engine::Ref<Counter>> moreCounters;
+    int maxCustomerCount = 0;
 
     // ---- run-time (the spawner's books)
     engine::Ref<engine::GameObject> finalPart;
@@ -57,6 +65,10 @@ class CustomerProducer : public engine::Component {
     int ArrayMaxCount() const;
     // Customers this spawner has destroyed after they paid.
     long long ServedCount() const { return served_; }
+    // Customers created and not yet destroyed.
+    int LiveCustomerCount() const;
+    // The drop-off counter the next customer goes to; nullptr while none has room.
+    Counter* ChooseCounter() const;
 
     void SwitchCustomerPick(Customer* customer);
     void SendAwayOneCustomer(Customer* customer);
@@ -66,7 +78,7 @@ class CustomerProducer : public engine::Component {
     void Reflect(engine::Reflector& r) override;
 
 private:
-    void CreateOneCustomer();
+    void CreateOneCustomer(Counter* counter);
     engine::Routine LateSetUp(engine::Ref<Customer> customer);
     void GiveClothes(Customer* customer);
     engine::Routine DestroyLater(engine::Ref<engine::GameObject> customer);
@@ -74,4 +86,5 @@ private:
     std::vector<engine::Ref<engine::GameObject>> customerEntityList;
     std::vector<engine::Ref<engine::GameObject>> customerPickList;
     long long served_ = 0;
+    int dying_ = 0;  // sent away, destroyed after destroyCustomerTime
 };

@@ -111,11 +111,25 @@ void Collector::Upgrade() {
 }
 
 bool Collector::IsInside(const CollectingArea* area) const {
-    if (!area || !colliderSelf) return false;
-    const engine::BoxCollider* box = area->BoxCollider();
-    const engine::Collider* reach = colliderSelf->Collider();
-    if (!box || !reach) return false;
-    return box->bounds().Intersects(reach->bounds());
+    const engine::BoxCollider* box = area ? area->BoxCollider() : nullptr;
+    return box && Reaches(box->bounds());
+}
+
+bool Collector::Reaches(const engine::Bounds& bounds) const {
+    const engine::Collider* reach = colliderSelf ? colliderSelf->Collider() : nullptr;
+    return reach && bounds.Intersects(reach->bounds());
+}
+
+GameObject* Collector::GiveUpTop() {
+    while (!collectedItemList.empty()) {
+        Ref<GameObject> top = collectedItemList.back();
+        collectedItemList.pop_back();
+        --itemsCountInHand_;
+        if (itemsCountInHand_ <= 0) SetCarrying(false);
+        else if (swayBoxes) swayBoxes->RearrangeBoxes(0);
+        if (top) return top.get();  // an entry destroyed in the hands is only dropped from the count
+    }
+    return nullptr;
 }
 
 void Collector::JudgeCollider(engine::Collider& other) {

@@ -90,6 +90,11 @@ class Collector : public engine::Component {
     void Convert2Box();
     // Whether the area's box bounds meet the sensor's bounds.
     bool IsInside(const CollectingArea* area) const;
+    // Whether `bounds` meet the sensor's bounds.
+    bool Reaches(const engine::Bounds& bounds) const;
+    // Takes the top carried item out of the stack and hands it over (a waste
+    // basket's take); nullptr with empty hands.
+    engine::GameObject* GiveUpTop();
 
     void Awake() override;
     void Start() override;

@@ -17,6 +17,7 @@
 #include "platform/nav/navigation_system.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
+#include "staff/worker_manager.h"
 
 // Before every other floor component, so the registry is set up first.
 ENGINE_REGISTER_COMPONENT(GameManager, -1000);

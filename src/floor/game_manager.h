@@ -24,16 +24,17 @@ class ProducerManager;
 class GoldManager;
 class Player;
 class NavManager;
+class WorkerManager;
 class TemplateObjectManager;
 class CounterManager;
 class CustomerProducer;
 
-// Still to come: WorkerManager after navManager.
 #define GAME_MANAGER_SLOTS(X)                               \
     X(ProducerManager, producerManager, public)             \
     X(GoldManager, goldManager, public)                     \
     X(Player, player, public)                               \
     X(NavManager, navManager, private)                      \
+    X(WorkerManager, workerManager, public)                 \
     X(TemplateObjectManager, templateObjectManager, public) \
     X(CounterManager, counterManager, public)               \
     X(CustomerProducer, customerProducer, public)

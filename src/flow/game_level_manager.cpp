@@ -98,7 +98,16 @@ void GameLevelManager::LoadCurrentLevel() {
 void GameLevelManager::UnlockLevel() {
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
-    saver.Record().levels.LevelPassed(0);
+    ObjLevels& levels = saver.Record().levels;
+    const int32_t passed = levels.currentLevelID;
+    levels.LevelPassed(0);
+    // After the last level the game starts over at the first one (the last
+    // stays passed), so the win panel's next button never reloads the level just won.
+    if (levels.currentLevelID == passed && passed != GameConsts::LevelFirst) {
+        Debugger::Log("[Korvo] last level passed, back to the first one {0}", GameConsts::LevelFirst);
+        levels.currentLevelID = GameConsts::LevelFirst;
+        saver.Save();
+    }
     LoadCurrentLevel();
 }
 

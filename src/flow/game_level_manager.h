@@ -33,7 +33,7 @@ class GameLevelManager : public ComponentSingleton<GameLevelManager> {
     void LoadLevel(int32_t id);
     // Loads the level named by the player record's currentLevelID.
     void LoadCurrentLevel();
-    // Marks the current level passed, moves to the next (the last one stays) and loads it.
+    // Marks the current level passed, moves to the next (after the last one: the first) and loads it.
     void UnlockLevel();
     // The current level's NAME, or "无" when no level is set.
     std::string GetCurLevelName() const;

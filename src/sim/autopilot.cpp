@@ -4,23 +4,21 @@
 #include <limits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "customers/counter_producer.h"
-#include "customers/customer_producer.h"
 #include "customers/new_counter_producer.h"
 #include "floor/collectable_item.h"
+#include "floor/collecting_area.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
 #include "floor/player.h"
-#include "floor/producer_consistency.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
+#include "floor/waste_basket.h"
 #include "platform/host/headless_host.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/physics/collider.h"
 #include "platform/world.h"
-#include "sim/sim_report.h"
 
 namespace {
 
@@ -32,8 +30,10 @@ constexpr float kFullDragPixels = 120;  // well past the mover's full-speed dist
 constexpr float kStuckAfter = 1.0f;     // seconds without headway before stepping aside
 constexpr float kSidestep = 0.6f;       // seconds of stepping aside
 constexpr float kBackOff = 0.5f;        // seconds of stepping out of an area to enter it again
+constexpr float kGiveUpAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
+float Distance(const engine::Vector3& a, const engine::Vector3& b) { return (Flat(a) - Flat(b)).magnitude(); }
 
 int Carried(const Collector& c, ECollectableItemType kind) {
     int n = 0;
@@ -43,7 +43,30 @@ int Carried(const Collector& c, ECollectableItemType kind) {
     return n;
 }
 
-engine::Vector3 AreaPosition(const CollectingArea* area) { return area->transform()->position(); }
+bool Active(const engine::Component* c) { return c && c->isActiveAndEnabled(); }
+
+// The floor's stations that are in play now (a locked machine is inactive).
+struct Shop {
+    std::vector<WashingMachine*> machines;
+    std::vector<CounterProducer*> drops;
+    std::vector<NewCounterProducer*> picks;
+    WasteBasket* basket = nullptr;
+
+    explicit Shop(ProducerManager& roster) {
+        for (auto& ref : roster.WashingMachinesList())
+            if (Active(ref.get()) && ref->inputArea && ref->outputArea) machines.push_back(ref.get());
+        for (auto& ref : roster.CounterProducersList())
+            if (Active(ref.get()) && ref->outputArea) drops.push_back(ref.get());
+        for (auto& ref : roster.NewCounterProducersList())
+            if (Active(ref.get()) && ref->inputArea) picks.push_back(ref.get());
+        basket = engine::FindObjectOfType<WasteBasket>();
+    }
+    int MachineRoom() const {
+        int room = 0;
+        for (WashingMachine* m : machines) room += std::max(0, m->MaxInputAreaCount() - m->NowInputAreaCount());
+        return room;
+    }
+};
 
 // Cash bundles lying still enough to walk over, nearest first.
 bool NearestCash(const engine::Vector3& from, engine::Vector3& out) {
@@ -54,8 +77,7 @@ bool NearestCash(const engine::Vector3& from, engine::Vector3& out) {
         if (!item || item->IsCollected() || item->CollectableItemType() != ECollectableItemType::Money) continue;
         engine::Vector3 p = go->transform()->position();
         if (p.y > 0.6f) continue;  // still in the air
-        float d = (Flat(p) - Flat(from)).magnitude();
-        if (d < best) {
+        if (float d = Distance(p, from); d < best) {
             best = d;
             out = p;
         }
@@ -74,80 +96,126 @@ bool StayAt(const Collector& c, const Producer* p, const CollectingArea* area, b
     return Carried(c, area->CollectableItemType()) > 0 && !p->IsInputAreaFull();
 }
 
+// The nearest of `list` that `ok` accepts, with the area `areaOf` gives.
+template <class T, class Ok, class AreaOf>
+bool Nearest(const std::vector<T*>& list, const engine::Vector3& here, Ok ok, AreaOf areaOf, CollectingArea*& out) {
+    float best = std::numeric_limits<float>::infinity();
+    out = nullptr;
+    for (T* p : list) {
+        if (!ok(p)) continue;
+        CollectingArea* area = areaOf(p);
+        if (float d = Distance(area->transform()->position(), here); d < best) {
+            best = d;
+            out = area;
+        }
+    }
+    return out != nullptr;
+}
+
+CollectingArea* InputOf(Producer* p) { return p->inputArea.get(); }
+CollectingArea* OutputOf(Producer* p) { return p->outputArea.get(); }
+
 }  // namespace
 
 bool Autopilot::HasStartMoney() { return g_hasStartMoney; }
 int Autopilot::StartMoney() { return g_startMoney; }
 
-bool Autopilot::ChooseTarget(engine::Vector3& target) {
-    targetArea_ = nullptr;
+bool Autopilot::ChooseTarget(Target& target) {
     GameManager* gm = GameManager::Instance();
     ::Player* player = gm ? gm->Player() : nullptr;
     ::Collector* c = player ? player->Collector() : nullptr;
     ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
     if (!c || !roster) return false;
-    const engine::Vector3 here = player->transform()->position();
-
-    std::vector<WashingMachine*> machines;
-    for (auto& ref : roster->WashingMachinesList())
-        if (WashingMachine* m = ref.get(); m && m->isActiveAndEnabled()) machines.push_back(m);
-    CounterProducer* drop = nullptr;
-    for (auto& ref : roster->CounterProducersList())
-        if ((drop = ref.get())) break;
-    NewCounterProducer* pick = nullptr;
-    for (auto& ref : roster->NewCounterProducersList())
-        if (NewCounterProducer* p = ref.get(); p && (!pick || (pick->IsInputAreaFull() && !p->IsInputAreaFull()))) pick = p;
+    const Shop shop(*roster);
 
     // Keep at an area that is still working for us.
-    if (drop && StayAt(*c, drop, drop->outputArea.get(), true) && Carried(*c, ECollectableItemType::CleanCloth) == 0)
-        return false;
-    for (WashingMachine* m : machines) {
+    const bool cleanInHand = Carried(*c, ECollectableItemType::CleanCloth) > 0;
+    const bool dirtyInHand = Carried(*c, ECollectableItemType::DirtyCloth) > 0;
+    for (CounterProducer* d : shop.drops)
+        if (StayAt(*c, d, d->outputArea.get(), true) && !cleanInHand) return false;
+    for (WashingMachine* m : shop.machines) {
         if (StayAt(*c, m, m->inputArea.get(), false)) return false;
-        if (StayAt(*c, m, m->outputArea.get(), true) && Carried(*c, ECollectableItemType::DirtyCloth) == 0) return false;
+        if (StayAt(*c, m, m->outputArea.get(), true) && !dirtyInHand) return false;
     }
-    if (pick && StayAt(*c, pick, pick->inputArea.get(), false)) return false;
+    for (NewCounterProducer* p : shop.picks)
+        if (StayAt(*c, p, p->inputArea.get(), false)) return false;
+    return ChooseWork(*c, player->transform()->position(), target);
+}
 
-    if (Carried(*c, ECollectableItemType::DirtyCloth) > 0) {
+bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Target& target) {
+    GameManager* gm = GameManager::Instance();
+    const Shop shop(*gm->ProducerManager());
+    const int dirty = Carried(c, ECollectableItemType::DirtyCloth);
+    const int clean = Carried(c, ECollectableItemType::CleanCloth);
+    const bool room = !c.IsHandFull();
+    auto go = [&](CollectingArea* area) {
+        target.position = area->transform()->position();
+        target.area = area;
+        return true;
+    };
+    CollectingArea* area = nullptr;
+
+    // A machine with a full output stops washing: it comes first.
+    if (room && Nearest(shop.machines, here, [](WashingMachine* m) { return m->NowOutputAreaCount() >= m->MaxOutputAreaCount(); },
+                        OutputOf, area))
+        return go(area);
+    if (dirty > 0) {
         // The machine chosen for this load stays chosen while it has room.
         WashingMachine* best = dirtyTarget_.get();
-        if (!best || best->IsInputAreaFull()) {
+        if (!Active(best) || best->IsInputAreaFull()) {
             best = nullptr;
-            for (WashingMachine* m : machines)
+            for (WashingMachine* m : shop.machines)
                 if (!m->IsInputAreaFull() && (!best || m->NowInputAreaCount() < best->NowInputAreaCount())) best = m;
         }
-        if (!best && !machines.empty()) best = machines.front();  // wait there for room
         dirtyTarget_ = best;
-        if (best && best->inputArea) {
-            target = AreaPosition(best->inputArea.get());
-            targetArea_ = best->inputArea.get();
-            return true;
-        }
+        if (best) return go(best->inputArea.get());
     }
-    dirtyTarget_ = nullptr;
-    if (Carried(*c, ECollectableItemType::CleanCloth) > 0 && pick && pick->inputArea) {
-        target = AreaPosition(pick->inputArea.get());
-            targetArea_ = pick->inputArea.get();
+    if (clean > 0 && Nearest(shop.picks, here, [](NewCounterProducer* p) { return !p->IsInputAreaFull(); }, InputOf, area))
+        return go(area);
+    if (c.ItemsCountInHand() == 0 && NearestCash(here, target.position)) {
+        target.area = nullptr;
         return true;
     }
-    if (c->ItemsCountInHand() == 0 && NearestCash(here, target)) return true;
-    if (!c->IsHandFull() && drop && drop->outputArea && drop->NowOutputAreaCount() > 0) {
-        target = AreaPosition(drop->outputArea.get());
-            targetArea_ = drop->outputArea.get();
+    if (room) {
+        if (shop.MachineRoom() > dirty &&
+            Nearest(shop.drops, here, [](CounterProducer* d) { return d->NowOutputAreaCount() > 0; }, OutputOf, area))
+            return go(area);
+        const bool pickRoom = std::any_of(shop.picks.begin(), shop.picks.end(),
+                                          [](NewCounterProducer* p) { return !p->IsInputAreaFull(); });
+        if (pickRoom &&
+            Nearest(shop.machines, here, [](WashingMachine* m) { return m->NowOutputAreaCount() > 0; }, OutputOf, area))
+            return go(area);
+    }
+    if (c.ItemsCountInHand() > 0 && NearestCash(here, target.position)) {
+        target.area = nullptr;
         return true;
     }
-    for (WashingMachine* m : machines)
-        if (!c->IsHandFull() && m->NowOutputAreaCount() > 0 && m->outputArea && pick && !pick->IsInputAreaFull()) {
-            target = AreaPosition(m->outputArea.get());
-            targetArea_ = m->outputArea.get();
-            return true;
-        }
-    if (c->ItemsCountInHand() > 0 && NearestCash(here, target)) return true;
-    if (drop && drop->outputArea) {
-        target = AreaPosition(drop->outputArea.get());
-            targetArea_ = drop->outputArea.get();  // wait for the next customer's clothes
+    // Full hands wait where room will come: a machine that can still wash, a
+    // counter whose customers take. A stack that stays full and unchanged for
+    // long, or that nothing can ever take, goes into the waste basket.
+    const bool giveUp = idleWithItems_ > kGiveUpAfter;
+    if (!giveUp && dirty > 0 &&
+        Nearest(shop.machines, here, [](WashingMachine* m) { return !m->IsOutputAreaFull(); }, InputOf, area))
+        return go(area);
+    if (!giveUp && clean > 0 &&
+        Nearest(shop.picks, here, [](NewCounterProducer* p) { return p->EntityCount() > 0; }, InputOf, area))
+        return go(area);
+    if (!room && shop.basket) {
+        target.position = shop.basket->transform()->position();
+        target.area = nullptr;
         return true;
     }
+    if (Nearest(shop.drops, here, [](CounterProducer*) { return true; }, OutputOf, area))
+        return go(area);  // wait for the next customer's clothes
     return false;
+}
+
+void Autopilot::WatchHeadway(const Collector& c, float dt) {
+    // A full stack that does not change for a long time is stuck in the hands.
+    const int carried = c.ItemsCountInHand();
+    if (!c.IsHandFull() || carried != lastCarried_) idleWithItems_ = 0;
+    else idleWithItems_ += dt;
+    lastCarried_ = carried;
 }
 
 void Autopilot::BeforeStep(engine::HeadlessHost& host) {
@@ -162,12 +230,15 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
             g_hasStartMoney = true;
             g_startMoney = gold->NowMoney();
         }
-    engine::Vector3 target;
     const engine::Vector3 here = player->transform()->position();
-    bool go = ChooseTarget(target);
+    ::Collector* collector = player->Collector();
+    if (collector) WatchHeadway(*collector, host.fixedDeltaTime());
+    Target chosen;
+    bool go = ChooseTarget(chosen);
+    const engine::Vector3 target = chosen.position;
+    targetArea_ = chosen.area;
     // Standing in the area it wants without the collector working there (it came
     // in while it could not): step out for a moment and come back in.
-    ::Collector* collector = player->Collector();
     if (go && backOffSeconds_ <= 0 && targetArea_ && collector && collector->IsInside(targetArea_.get()) &&
         !Working(*collector, targetArea_->CompareTag("OutputArea")) && (Flat(target) - Flat(here)).magnitude() < 0.6f) {
         backOffSeconds_ = kBackOff;
@@ -238,68 +309,3 @@ void Autopilot::Release(engine::HeadlessHost& host) {
     host.PointerUp(origin_);
     pressed_ = false;
 }
-
-// ---- report keys
-
-namespace {
-
-// The counters keep their own rules: the drop-off counter lists an item from
-// the hand-over (before it lands) and the pick-up counter's customers take
-// items without using up a landed count.
-bool CountsConsistent() {
-    bool ok = true;
-    for (engine::Component* comp : engine::World::Current()->allComponents()) {
-        auto* p = dynamic_cast<Producer*>(comp);
-        if (!p || !p->gameObject()->activeInHierarchy()) continue;
-        if (auto* drop = dynamic_cast<CounterProducer*>(p)) {
-            int listed = static_cast<int>(drop->OutputAreaItemList().size());
-            for (auto& ref : drop->OutputAreaItemList()) ok = ok && ref.get();
-            ok = ok && listed == drop->ExpressionOutputCount() && drop->NowOutputAreaCount() >= 0 &&
-                 drop->NowOutputAreaCount() <= drop->ExpressionOutputCount() &&
-                 drop->PredictOutputCount() >= drop->ExpressionOutputCount();
-        } else if (auto* pick = dynamic_cast<NewCounterProducer*>(p)) {
-            int listed = static_cast<int>(pick->InputAreaItemList().size());
-            for (auto& ref : pick->InputAreaItemList()) ok = ok && ref.get();
-            ok = ok && listed == pick->NowInputAreaCount() && pick->NowInputAreaCount() >= 0 &&
-                 pick->NowInputAreaCount() <= pick->MaxInputAreaCount();
-        } else {
-            std::vector<std::string> problems;
-            ok = ProducerConsistency::Check(*p, problems) && ok;
-        }
-    }
-    return ok;
-}
-
-long long BundlesCollected() {
-    long long thrown = 0;
-    for (NewCounterProducer* p : engine::FindObjectsOfType<NewCounterProducer>(true)) thrown += p->CashThrown();
-    long long lying = 0;
-    for (engine::GameObject* go : engine::World::Current()->objects()) {
-        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
-        auto* item = go->GetComponent<CollectableItem>();
-        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money) ++lying;
-    }
-    return thrown - lying;
-}
-
-long long CustomersServed() {
-    long long n = 0;
-    for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) n += s->ServedCount();
-    return n;
-}
-
-nlohmann::ordered_json CashValueField() {
-    GameManager* gm = GameManager::Instance();
-    ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
-    return gold ? nlohmann::ordered_json(gold->CashValue()) : nlohmann::ordered_json();
-}
-
-}  // namespace
-
-SIM_REPORT_FIELD("customersServed", [] { return nlohmann::ordered_json(CustomersServed()); });
-SIM_REPORT_FIELD("bundlesCollected", [] { return nlohmann::ordered_json(BundlesCollected()); });
-SIM_REPORT_FIELD("cashValue", [] { return CashValueField(); });
-SIM_REPORT_FIELD("startMoney", [] {
-    return Autopilot::HasStartMoney() ? nlohmann::ordered_json(Autopilot::StartMoney()) : nlohmann::ordered_json();
-});
-SIM_REPORT_FIELD("countsConsistent", [] { return nlohmann::ordered_json(CountsConsistent()); });

@@ -1,15 +1,20 @@
 // Autopilot: laundry-sim's --autopilot. Plays the shop the way a person
 // does, through the same pointer path: it holds a finger down and drags it
 // towards where the player should walk (screen up is world +Z, right +X),
-// lets go to stand still, and decides by what the player carries:
+// lets go to stand still, and decides each frame from the game's state:
 //
-//   dirty bundles  -> the input of the least-filled washing machine with room
-//   clean bundles  -> the pick-up counter's input
-//   nothing        -> cash lying on the floor, else the drop-off counter's
-//                     output, else a machine's output with washed bundles
+//   1. stay in an area that is still loading or unloading for it
+//   2. room in the hands and a machine whose output is full: empty it first
+//   3. dirty bundles: the input of the least-filled machine with room
+//   4. clean bundles: a pick-up counter's input with room
+//   5. empty hands: cash lying on the floor
+//   6. room in the hands: dirty bundles at a drop-off counter while the
+//      machines have room for more, else washed bundles at a machine
+//   7. bundles that will fit soon: wait at that input (a machine still
+//      washing, a pick-up counter with customers)
+//   8. full hands that nothing will take: the waste basket
+//   9. nothing to do: wait at the drop-off counter
 //
-// While the player stands in an area that is still loading it (room in the
-// hands, items left) or taking from it (items carried, room left), it stays.
 // A player that makes no headway for a while steps sideways for a moment.
 // Decisions read only the game's state, so a run with a seed repeats exactly.
 #pragma once
@@ -20,6 +25,7 @@ namespace engine {
 class HeadlessHost;
 }
 class CollectingArea;
+class Collector;
 class WashingMachine;
 
 class Autopilot {
@@ -32,13 +38,19 @@ public:
     static int StartMoney();
 
 private:
+    struct Target {
+        engine::Vector3 position{};
+        engine::Ref<CollectingArea> area;  // the area the target lies in, if any
+    };
     // Where to go this frame, or false to stand still.
-    bool ChooseTarget(engine::Vector3& target);
+    bool ChooseTarget(Target& target);
+    bool ChooseWork(const Collector& c, const engine::Vector3& here, Target& target);
     void Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to);
     void Release(engine::HeadlessHost& host);
+    void WatchHeadway(const Collector& c, float dt);
 
     engine::Ref<WashingMachine> dirtyTarget_;  // the machine this load of dirty bundles goes to
-    engine::Ref<CollectingArea> targetArea_;      // the area the current target lies in, if any
+    engine::Ref<CollectingArea> targetArea_;
     float backOffSeconds_ = 0.0f;
     engine::Vector3 backOffFrom_{};
     bool pressed_ = false;
@@ -46,4 +58,6 @@ private:
     engine::Vector3 lastPosition_{};
     float stuckSeconds_ = 0.0f;
     float sidestepSeconds_ = 0.0f;
+    int lastCarried_ = -1;
+    float idleWithItems_ = 0.0f;  // seconds with a full, unchanged stack
 };

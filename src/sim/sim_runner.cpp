@@ -19,9 +19,11 @@
 #include "platform/host/headless_host.h"
 #include "platform/input/input_script.h"
 #include "sim/autopilot.h"
+#include "sim/factory_timeline.h"
 #include "sim/sim_clicker.h"
 #include "sim/sim_liveness.h"
 #include "sim/sim_report.h"
+#include "sim/sim_timeline.h"
 
 namespace fs = std::filesystem;
 
@@ -200,12 +202,17 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     SimLiveness liveness;  // sampled before every step and once after the last
     SimClicker clicker(options.clicks);
     Autopilot autopilot;
+    SimTimeline& timeline = SimTimeline::Current();
+    timeline.Reset();
+    FactoryTimeline::Current().Reset();
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
         liveness.Sample(host.time());
         clicker.BeforeStep(host);
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
+        timeline.Sample(host.time());
+        FactoryTimeline::Current().Sample(host.time());
     }
 
     liveness.Sample(host.time());

@@ -173,3 +173,57 @@ TEST_F(CustomerProducerTest, TemplatesWithoutCustomerOrAgentAreReportedAndAMissi
     EXPECT_EQ(sp->CustomerEntityCount, before + 1) << "counted as if one came";
     EXPECT_EQ(sp->PassTime, 0.0f);
 }
+
+namespace {
+
+// A second drop-off counter "Counter2" at x = 10 with its own queue start.
+std::string SecondDropOff(int output) {
+    return R"({"name": "Counter2", "id": "Counter2", "position": [10, 0, 0], "components": [
+        {"type": "Counter", "counterData": {"maxInQueueCount": 5, "queueStartPoint": "#Q2", "queueInterval": 2},
+         "counterProducer": "#Counter2"},
+        {"type": "CounterProducer", "producerDatasList": )" + Rows({{1, 0, output}}) +
+           R"(, "inputArea": "#C2In", "outputArea": "#C2Out"}],
+      "children": [
+        {"name": "Q2", "id": "Q2", "position": [0, 0, 3]},
+        {"name": "In", "id": "C2In", "tag": "InputArea", "components": [{"type": "CollectingArea"}, {"type": "BoxCollider", "isTrigger": true}]},
+        {"name": "Out", "id": "C2Out", "tag": "OutputArea", "position": [0, 0, -1],
+         "components": [{"type": "CollectingArea"}, {"type": "BoxCollider", "isTrigger": true}]}]})";
+}
+
+}  // namespace
+
+TEST_F(CustomerProducerTest, MoreCountersSendEachCustomerWhereMostRoomIsAndAClosedOneGetsNobody) {
+    SpawnerSpec s;
+    s.minCarry = s.maxCarry = 1;
+    LoadShop(DropOff() + "," + SecondDropOff(10) + "," + Spawner(s));
+    Step(1, kStep);
+    Counter* second = GameObject::Find("Counter2")->GetComponent<Counter>();
+    CustomerProducer* spawner = TheSpawner();
+    spawner->moreCounters.push_back(second);
+    DropOffProducer()->SetPredictOutputCount(8);  // room 2 against room 10
+    ASSERT_TRUE(StepUntil([&] { return Spawned().size() == 1; }, 4));
+    EXPECT_EQ(Spawned()[0]->targetCounter.get(), second);
+    Step(1, kStep);
+    EXPECT_EQ(second->CounterProducer()->PredictOutputCount(), 1) << "the promise is the chosen counter's";
+
+    // Every counter full: the gate closes; a closed second counter does not open it.
+    DropOffProducer()->SetPredictOutputCount(10);
+    second->CounterProducer()->SetPredictOutputCount(10);
+    Step(static_cast<int>(4 / kStep), kStep);
+    EXPECT_EQ(Spawned().size(), 1u);
+    second->CounterProducer()->SetPredictOutputCount(0);
+    second->gameObject()->SetActive(false);
+    Step(static_cast<int>(4 / kStep), kStep);
+    EXPECT_EQ(Spawned().size(), 1u);
+    EXPECT_EQ(spawner->ChooseCounter(), nullptr);
+}
+
+TEST_F(CustomerProducerTest, MaxCustomerCountHoldsTheShopAtThatManyCustomers) {
+    SpawnerSpec s;
+    s.minCarry = s.maxCarry = 1;
+    LoadWith(s);
+    TheSpawner()->maxCustomerCount = 2;
+    Step(static_cast<int>(12 / kStep), kStep);  // room for ten, time for four
+    EXPECT_EQ(Spawned().size(), 2u);
+    EXPECT_EQ(TheSpawner()->LiveCustomerCount(), 2);
+}

@@ -1,6 +1,9 @@
 // One customer's round: putting down, choosing a pick-up counter, hiding
 // beyond the visible places, picking up with its count display, leaving.
 #include "customers_fixture.h"
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/physics/box_collider.h"
 
 using namespace engine;
 using namespace customers_test;
@@ -244,4 +247,26 @@ TEST_F(CustomerTest, ACleanItemStillFlyingInLandsWhenTaken) {
     EXPECT_EQ(clean->transform()->parent(), c->CollectableItemParent());
     Step(3, kStep);
     EXPECT_TRUE(Near(clean->transform()->localPosition(), Vector3::zero(), 1e-3f));
+}
+
+TEST_F(CustomerTest, ARefusedWalkIsLoggedAndAskedForAgainUntilItStarts) {
+    DropOffSpec far;
+    far.start = {5, 0, 45};  // beyond the ground: no mesh to walk to
+    LoadRound(far);
+    test_support::LogCapture logs;
+    Customer* c = MakeCustomer({5, 0, 3}, 1);
+    Step(8, kStep);
+    EXPECT_TRUE(logs.Contains("cannot walk to (5.00, 0.00, 45.00); trying again"));
+    EXPECT_TRUE(c->IsRetryingWalk());
+    EXPECT_FALSE(c->HasPutDownDirtyClothes()) << "a refused walk is no arrival";
+
+    // The floor grows under the queue place: the next try walks there.
+    GameObject* strip = GameObject::Create("Strip");
+    strip->transform()->setPosition({5, -0.5f, 40});
+    strip->AddComponent<BoxCollider>()->setSize({10, 1, 20});
+    strip->AddComponent<NavMeshSource>()->setKind(NavSourceKind::Floor);
+    World::Current()->GetSystem<NavigationSystem>().RequestRebuild();
+    EXPECT_TRUE(StepUntil([&] { return c->HasPutDownDirtyClothes(); }, 20));
+    EXPECT_FALSE(c->IsRetryingWalk());
+    EXPECT_TRUE(Near(c->transform()->position(), {5, 0, 45}, 0.5f));
 }

@@ -17,14 +17,6 @@ protected:
     void SetUp() override { Resources::SetRoot(LAUNDRY_ASSETS_DIR); }
 };
 
-// Pixels close to `c` (each channel within 24).
-int CountNear(const std::vector<uint8_t>& rgba, int r, int g, int b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        n += std::abs(rgba[i] - r) < 24 && std::abs(rgba[i + 1] - g) < 24 && std::abs(rgba[i + 2] - b) < 24;
-    return n;
-}
-
 }  // namespace
 
 TEST_F(ShopDrawTest, CustomersQueueAtTheCountersInTheFirstSeconds) {
@@ -39,6 +31,6 @@ TEST_F(ShopDrawTest, CustomersQueueAtTheCountersInTheFirstSeconds) {
     KX::InstallSpriteAtlasResolver();
     const draw_test::Shot shot = window->Capture("shop_draw");
     ASSERT_FALSE(shot.rgba.empty());
-    EXPECT_GT(CountNear(shot.rgba, 0xc9, 0x8f, 0x5a) + CountNear(shot.rgba, 0xe8, 0xc3, 0x9e), 200) << "the drop-off desk";
-    EXPECT_GT(CountNear(shot.rgba, 0x5a, 0x8f, 0xc9) + CountNear(shot.rgba, 0xa9, 0xc8, 0xea), 200) << "the pick-up desk";
+    EXPECT_GT(draw_test::CountNear(shot, 0xc9, 0x8f, 0x5a) + draw_test::CountNear(shot, 0xe8, 0xc3, 0x9e), 200) << "the drop-off desk";
+    EXPECT_GT(draw_test::CountNear(shot, 0x5a, 0x8f, 0xc9) + draw_test::CountNear(shot, 0xa9, 0xc8, 0xea), 200) << "the pick-up desk";
 }

@@ -60,6 +60,27 @@ TEST_F(PanelLevelFlowTest, NextButtonPassesTheLevelAndTheNewUiShowsOnlyPrepare) 
     EXPECT_EQ(GamePanelCount(), GameUiPanels().size());
 }
 
+// The texts of the shared interface scene that name a level follow the level loaded.
+TEST_F(PanelLevelFlowTest, ThePreparePanelNamesTheLevelBeingPlayed) {
+    auto title = [](const char* name) {
+        GameObject* panel = GameObject::Find("PreparePanel");
+        Transform* t = panel ? panel->transform()->Find(std::string("Root/TitleCard/") + name) : nullptr;
+        Text* text = t ? t->GetComponent<Text>() : nullptr;
+        return text ? text->text : std::string("<no text>");
+    };
+    StartGame();
+    EXPECT_EQ(title("Title"), "Laundry Shop");
+    EXPECT_EQ(title("Subtitle"), "Wash, fold and grow your shop");
+    Tap("startBtn");
+    Tap("winBtn");
+    Tap("nextBtn");
+    ASSERT_TRUE(StepUntilChangeEnds());
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->GameState() == EGameState::GamePrepare; }));
+    Step();
+    EXPECT_EQ(title("Title"), "The Factory");
+    EXPECT_EQ(title("Subtitle"), "Pack the parts, fill the truck");
+}
+
 TEST_F(PanelLevelFlowTest, RestartButtonReloadsTheSameLevel) {
     StartGame();
     Tap("startBtn");

@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,6 +38,15 @@ struct Shot {
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 };
+
+// How many pixels of `shot` are close to the colour (r, g, b): each channel within 24.
+inline int CountNear(const Shot& shot, int r, int g, int b) {
+    int n = 0;
+    const std::vector<uint8_t>& px = shot.rgba;
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        n += std::abs(px[i] - r) < 24 && std::abs(px[i + 1] - g) < 24 && std::abs(px[i + 2] - b) < 24;
+    return n;
+}
 
 // The PNG at `path`; empty when it cannot be read.
 inline Shot LoadShot(const std::string& path) {

@@ -1,0 +1,29 @@
+// The set-up every factory station shares: its areas wired to it with the
+// kind they hold, and its entry in its list of the floor's producer roster
+// (or one line saying why it could not register).
+#pragma once
+#include <string>
+
+#include "floor/collecting_area.h"
+#include "floor/game_manager.h"
+#include "floor/producer.h"
+#include "floor/producer_manager.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+inline void WireArea(CollectingArea* area, Producer* root, ECollectableItemType kind) {
+    if (!area) return;
+    area->SetRootProducer(root);
+    area->SetCollectableItemType(kind);
+}
+
+template <class P>
+void RegisterFactoryProducer(P* producer, ProducerManager::List<P>& (ProducerManager::*list)()) {
+    GameManager* gm = GameManager::Instance();
+    ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
+    if (!roster) {
+        engine::LogError(producer->gameObject()->name() + ": no ProducerManager to register with");
+        return;
+    }
+    (roster->*list)().push_back(producer);
+}

@@ -1,0 +1,69 @@
+#include "floor/waste_basket.h"
+
+#include "floor/collector.h"
+#include "floor/game_manager.h"
+#include "floor/template_object_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/tween/tweens.h"
+#include "platform/type_registry.h"
+
+ENGINE_REGISTER_COMPONENT(WasteBasket);
+
+namespace {
+
+// The carrier a contact belongs to: the collider's object or one above it.
+Collector* CarrierOf(engine::Collider& other) {
+    for (engine::Transform* t = other.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Collector>()) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+void WasteBasket::Start() {
+    TriggerCallBack::Start();
+    engine::Ref<WasteBasket> self = this;
+    m_onTriggerEnter = [self](engine::Collider& other) {
+        if (!self) return;
+        Collector* carrier = CarrierOf(other);
+        if (!carrier || self->Holds(*carrier)) return;
+        self->active_.push_back(carrier);
+        self->StartRoutine(self->Discard(carrier));
+    };
+}
+
+bool WasteBasket::Holds(const Collector& carrier) const {
+    for (const auto& ref : active_)
+        if (ref.get() == &carrier) return true;
+    return false;
+}
+
+engine::Routine WasteBasket::Discard(engine::Ref<Collector> carrier) {
+    engine::Collider* zone = Collider();
+    while (carrier && zone && carrier->Reaches(zone->bounds())) {
+        engine::GameObject* item = carrier->GiveUpTop();
+        if (!item) {
+            co_await engine::NextFrame{};
+            continue;
+        }
+        ++discarded_;
+        engine::Transform* tf = item->transform();
+        GameManager* gm = GameManager::Instance();
+        ::TemplateObjectManager* holder = gm ? gm->TemplateObjectManager() : nullptr;
+        tf->SetParent(holder ? holder->transform() : nullptr, true);
+        engine::Tweens::Complete(tf);
+        engine::Ref<engine::GameObject> gone = item;
+        const engine::Vector3 to = mouth ? mouth->position() : transform()->position();
+        throwMotionData.StartDo(tf, to).OnComplete([gone] {
+            if (gone) engine::Destroy(gone.get());
+        });
+        co_await engine::Seconds{discardInterval};
+    }
+    std::erase_if(active_, [&](const engine::Ref<Collector>& r) { return !r || r.get() == carrier.get(); });
+}
+
+void WasteBasket::Reflect(engine::Reflector& r) {
+    r.Field("discardInterval", discardInterval);
+    r.Field("throwMotionData", throwMotionData);
+    r.Field("mouth", mouth);
+}

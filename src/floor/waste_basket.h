@@ -1,0 +1,35 @@
+// WasteBasket: a bin on the floor that takes whatever a carrier holds. A
+// carrier standing in its box trigger loses its top item every
+// `discardInterval` seconds; the item hops into the basket and is destroyed.
+// It is the way out when the hands are full of items that no station can
+// take (every machine full on both sides): without it such a player could
+// do nothing at all. Cash is never carried in the stack, so it is safe.
+#pragma once
+#include <vector>
+
+#include "floor/put_motion_data.h"
+#include "floor/trigger_call_back.h"
+#include "platform/routine.h"
+
+class Collector;
+
+class WasteBasket : public TriggerCallBack {
+    ENGINE_COMPONENT(WasteBasket)
+
+    float discardInterval = 0.15f;
+    PutMotionData throwMotionData;  // carrier -> the basket's mouth
+    engine::Ref<engine::Transform> mouth;  // where items land (the basket's own place when unset)
+
+    // Items thrown away since the scene started.
+    long long DiscardedCount() const { return discarded_; }
+
+    void Start() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    engine::Routine Discard(engine::Ref<Collector> carrier);
+    bool Holds(const Collector& carrier) const;
+
+    long long discarded_ = 0;
+    std::vector<engine::Ref<Collector>> active_;  // carriers being emptied now
+};

@@ -1,0 +1,56 @@
+// SimTimeline: what happened when during a laundry-sim run. The runner
+// calls Sample after every step; twice a simulated second it reads the
+// game's public state and notes customers served (per 2-minute window),
+// purchases (a level that rose, an unlock zone that was paid, a helper
+// hired: each with its time, what and price) and the moment the level was
+// won. Served counts survive scene changes: a spawner that goes away keeps
+// what it served. The report keys read it at the end of the run.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class SimTimeline {
+public:
+    static constexpr double kWindowSeconds = 120.0;
+    static constexpr double kSampleSeconds = 0.5;
+
+    struct Purchase {
+        double at = 0;
+        std::string kind;  // "unlock", "upgrade" or "hire"
+        std::string what;
+        long long price = 0;
+    };
+
+    static SimTimeline& Current();
+
+    void Reset();
+    void Sample(double simSeconds);
+
+    double FirstServedAt() const { return firstServedAt_; }  // < 0: nobody served yet
+    double LevelWonAt() const { return levelWonAt_; }        // < 0: not won
+    const std::vector<Purchase>& Purchases() const { return purchases_; }
+    const std::vector<long long>& ServedPerWindow() const { return servedPerWindow_; }
+    int Count(const std::string& kind) const;
+
+private:
+    void NoteServed(double t);
+    void NotePurchases(double t);
+    void Buy(double t, const std::string& kind, const std::string& what, long long price);
+
+    double nextSample_ = 0;
+    double lastSample_ = 0;
+    double firstServedAt_ = -1;
+    double levelWonAt_ = -1;
+    long long servedBefore_ = 0;  // by spawners of scenes gone
+    long long servedSeen_ = 0;    // by the spawners of now, at the last sample
+    std::vector<long long> servedPerWindow_;
+    std::vector<Purchase> purchases_;
+    std::map<std::string, std::pair<int, long long>> levels_;  // what -> (level, price of the next one)
+    std::map<std::string, long long> lockedUnlocks_;           // unlock zone -> its price
+    int helpers_ = -1;
+    long long hirePrice_ = 0;
+    std::string scene_;
+};
