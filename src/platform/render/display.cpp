@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/log.h"
+#include "platform/render/frame_fingerprint.h"
 #include "platform/render/gui.h"
 #include "platform/render/gui_sdl_feed.h"
 #include "platform/input/screen.h"
@@ -34,6 +35,7 @@ Display::~Display() {
 
 std::vector<WindowEvent> Display::PollEvents() {
     std::vector<WindowEvent> events = window_->PollEvents();
+    if (!events.empty() || window_->TakeExposed()) ForceRedraw();
     Screen::SetSize(width(), height());
     return events;
 }
@@ -46,25 +48,42 @@ void Display::BeginFrame(float dt) {
 
 void Display::DrawScene(const RenderList& list, std::span<const RenderCamera> cameras) {
     sceneDrawn_ = true;
-    if (cameras.empty()) {
+    scene_ = list;
+    cameras_.assign(cameras.begin(), cameras.end());
+}
+
+void Display::EndFrame() {
+    if (!sceneDrawn_) {
+        scene_.Clear();
+        cameras_.clear();
+    }
+    ImDrawData* ui = Gui::EndFrame();
+    FrameFingerprint print;
+    print.AddScene(scene_, cameras_);
+    print.AddUi(ui);
+    print.AddValue(width());
+    print.AddValue(height());
+    std::vector<std::string> captures = ScreenCapture::TakeRequests();
+    if (presented_ && print.value() == lastFingerprint_ && captures.empty()) {
+        ++framesSkipped_;
+        return;
+    }
+    if (cameras_.empty()) {
         glViewport(0, 0, width(), height());
         glDepthMask(GL_TRUE);
         glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
+    } else {
+        renderer_.Render(scene_, cameras_, width(), height());
     }
-    renderer_.Render(list, cameras, width(), height());
-}
-
-void Display::EndFrame() {
-    if (!sceneDrawn_) DrawScene({}, {});
-    ImDrawData* ui = Gui::EndFrame();
     gui_.Render(ui, width(), height());
-    for (const std::string& path : ScreenCapture::TakeRequests()) {
+    for (const std::string& path : captures) {
         std::string error;
         if (!renderer_.SaveScreenshot(path, width(), height(), error)) Log(LogType::Error, error);
     }
     window_->SwapBuffers();
+    lastFingerprint_ = print.value();
+    presented_ = true;
 }
 
 }  // namespace engine

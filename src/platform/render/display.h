@@ -6,6 +6,11 @@
 //   display.BeginFrame(dt);          // opens the UI frame (Gui::OverlayDrawList)
 //   world.Step(dt);                  // the draw phase calls DrawScene
 //   display.EndFrame();              // UI over the scene, screenshots, swap
+//
+// A frame that would draw exactly what the last presented one drew (same
+// scene list, cameras and UI draw data) is neither painted nor swapped, so a
+// game at rest leaves the rasteriser idle; a screenshot request, a resize or
+// an expose paints it anyway.
 #pragma once
 #include <memory>
 #include <span>
@@ -34,6 +39,10 @@ public:
     // Draws the scene through the cameras (a plain clear when there is none).
     void DrawScene(const RenderList& list, std::span<const RenderCamera> cameras);
     void EndFrame();
+    // Paints the next frame even if it repeats the last one.
+    void ForceRedraw() { presented_ = false; }
+    // Frames left unpainted because they repeated the last one.
+    long long framesSkipped() const { return framesSkipped_; }
 
     Window& window() { return *window_; }
     Renderer& renderer() { return renderer_; }
@@ -47,6 +56,12 @@ private:
     GuiRenderer gui_;
     int feedListener_ = 0;
     bool sceneDrawn_ = false;
+    // This frame's scene, drawn in EndFrame once the UI is known.
+    RenderList scene_;
+    std::vector<RenderCamera> cameras_;
+    uint64_t lastFingerprint_ = 0;
+    bool presented_ = false;
+    long long framesSkipped_ = 0;
 };
 
 }  // namespace engine

@@ -113,6 +113,7 @@ std::vector<WindowEvent> Window::PollEvents() {
                 minimized_ = false;
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back({WindowEventKind::Resized}); break;
+            case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
             default: break;
         }
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -63,6 +64,8 @@ public:
     float pixelScale() const;
     bool minimized() const { return minimized_; }
     bool focused() const { return focused_; }
+    // Whether the window was exposed (its picture needs painting again) since the last call.
+    bool TakeExposed() { return std::exchange(exposed_, false); }
     SDL_Window* sdl() const { return window_; }
 
 private:
@@ -72,6 +75,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool minimized_ = false;
     bool focused_ = true;
+    bool exposed_ = false;
     int nextListener_ = 1;
     std::vector<std::pair<int, SdlEventListener>> listeners_;
 };
