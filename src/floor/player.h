@@ -3,8 +3,9 @@
 // registry. Each one missing at creation logs "Player没找到相关组件" and stays empty.
 //
 // The mover and the animation driver are reached through the roles the floor
-// needs of them (PlayerMoveSpeed, CollectorAnimation); the player's mover and
-// the shared animation driver implement those.
+// needs of them (PlayerMoveSpeed: the speed and its levels, which stations
+// sell; CollectorAnimation); the player's mover and the shared animation
+// driver implement those.
 #pragma once
 #include "platform/engine.h"
 

@@ -49,13 +49,13 @@ class PlayerMove2 : public engine::Component, public PlayerMoveSpeed {
     // A level outside the table logs "玩家速度级别不正确" and changes nothing.
     void SetMoveLevel(int level);
     int MaxLevel() const { return static_cast<int>(moveDataList.size()) - 1; }
-    int GoldForUpgrade() const { return goldForUpgrade_; }
-    bool IsFullLevel() const { return moveLevel >= MaxLevel(); }
+    int GoldForUpgrade() const override { return goldForUpgrade_; }
+    bool IsFullLevel() const override { return moveLevel >= MaxLevel(); }
     bool IsStartGameEntered() const { return isStartGameEntered_; }
     engine::Vector2 startPosition() const { return startPosition_; }
 
     // The next speed level; at the last one, "已升到满级".
-    void Upgrade();
+    void Upgrade() override;
     // Clamps to [0, 1] and hands the value to the character's animation driver.
     void ChangeAnimationSpeed(float speed);
 

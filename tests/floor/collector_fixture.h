@@ -115,6 +115,9 @@ class CarryFakeMover : public engine::Component, public PlayerMoveSpeed {
     ENGINE_COMPONENT(CarryFakeMover)
     float speed = 0.0f;
     float NormalizedMoveSpeed() const override { return speed; }
+    int GoldForUpgrade() const override { return 0; }
+    bool IsFullLevel() const override { return true; }
+    void Upgrade() override {}
     void Reflect(engine::Reflector& r) override { r.Field("speed", speed); }
 };
 

@@ -1,0 +1,23 @@
+// UpgradeUI: one button of the upgrade panel: the button that buys, its
+// price label ("MAX" at the last level) and the mask shown over it while the
+// price cannot be paid. Only a directory: the station that owns the panel
+// (director, HR) drives all three.
+#pragma once
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+class UpgradeUI : public engine::Component {
+    ENGINE_COMPONENT(UpgradeUI)
+
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Text> priceText;
+    engine::Ref<engine::GameObject> mask;
+
+    engine::Button* Button() const { return button.get(); }
+    engine::Text* PriceText() const { return priceText.get(); }
+    engine::GameObject* Mask() const { return mask.get(); }
+
+    void Reflect(engine::Reflector& r) override;
+};
