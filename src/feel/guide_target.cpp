@@ -14,6 +14,8 @@
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
 #include "platform/world.h"
+#include "upgrades/director.h"
+#include "upgrades/unlock_area.h"
 
 namespace {
 
@@ -107,6 +109,17 @@ GuideView ReadGuideView(const GameManager* registry) {
     AddStations(producers->CounterProducersList(), v.dropOffs);
     AddStations(producers->WashingMachinesList(), v.machines);
     AddStations(producers->NewCounterProducersList(), v.pickUps);
+    for (const UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>())
+        if (zone->RestGoldForUnlock > 0) v.buys.push_back({zone->transform()->position(), zone->RestGoldForUnlock});
+    for (const Director* station : engine::FindObjectsOfType<Director>()) {
+        const std::pair<bool, int> offers[] = {{station->IsFullSpeed(), station->RestGoldForSpeed},
+                                               {station->IsFullCapacity(), station->RestGoldForCapacity},
+                                               {station->IsFullWahsing(), station->RestGoldForWashing}};
+        const engine::Vector3 at = station->showUIZone ? station->showUIZone->transform()->position()
+                                                       : station->transform()->position();
+        for (const auto& [full, price] : offers)
+            if (!full && price > 0) v.buys.push_back({at, price});
+    }
     for (engine::GameObject* go : engine::World::Current()->objects()) {
         if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
         const auto* item = go->GetComponent<CollectableItem>();

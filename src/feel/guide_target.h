@@ -41,7 +41,7 @@ struct GuideView {
     std::vector<Station> machines;  // unlocked washing machines
     std::vector<Station> pickUps;   // input: where clean clothes go
     std::vector<engine::Vector3> cash;  // bundles lying on the floor
-    std::vector<Buy> buys;              // unlock zones and stations not bought yet
+    std::vector<Buy> buys;              // unlock zones not bought yet, station upgrades on offer
 };
 
 struct GuideTarget {
@@ -52,5 +52,6 @@ struct GuideTarget {
 GuideTarget ChooseGuideTarget(const GuideView& view);
 
 // The floor as the guide sees it: the registry's player, producers and
-// money, and the cash bundles that have landed. Empty without a registry.
+// money, the cash bundles that have landed, the unlock zones still to pay
+// and what the director station offers. Empty without a registry.
 GuideView ReadGuideView(const GameManager* registry);

@@ -11,10 +11,13 @@
 #include "floor/game_manager.h"
 #include "floor/player.h"
 #include "floor/producer_manager.h"
+#include "floor/gold_manager.h"
 #include "floor/washing_machine.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "support/game_fixture.h"
+#include "upgrades/director.h"
+#include "upgrades/unlock_area.h"
 
 using namespace engine;
 
@@ -129,4 +132,28 @@ TEST(GuideFade, FadesOnceEveryStepIsLearnedAndReturnsAfterAnUnlock) {
     EXPECT_TRUE(partly.Shown());
     partly.Update(GuideStep::None, false, 4, 1.0f);
     EXPECT_FLOAT_EQ(partly.Alpha(), 0.0f) << "nothing to point at: nothing drawn";
+}
+
+TEST_F(GuideLevelTest, MoneyEnoughForTheCheapestBuyPointsThere) {
+    // What the level offers: its unlock zones and the director's upgrades.
+    int cheapest = 0;
+    Vector3 where{};
+    auto offer = [&](int price, Vector3 at) {
+        if (price > 0 && (cheapest == 0 || price < cheapest)) cheapest = price, where = at;
+    };
+    for (const UnlockArea* z : FindObjectsOfType<UnlockArea>()) offer(z->RestGoldForUnlock, z->transform()->position());
+    ASSERT_FALSE(FindObjectsOfType<UnlockArea>().empty()) << "the level has an unlock zone";
+    for (const Director* d : FindObjectsOfType<Director>())
+        for (int price : {d->RestGoldForSpeed, d->RestGoldForCapacity, d->RestGoldForWashing})
+            offer(price, d->showUIZone->transform()->position());
+    ASSERT_GT(cheapest, 0);
+
+    GoldManager* gold = GameManager::Instance()->GoldManager();
+    gold->SetNowMoney(cheapest - 1);
+    Step(2);
+    EXPECT_STREQ(GuideStepName(guide->Target().step), "DropOff") << "one coin short: no buy";
+    gold->SetNowMoney(cheapest);
+    Step(2);
+    EXPECT_STREQ(GuideStepName(guide->Target().step), "Unlock");
+    EXPECT_EQ(guide->Target().position, where);
 }
