@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/game_saver_constant.h"
+#include "data/save_file_io.h"
 #include "data/save_file_store.h"
 #include "data/save_record_json.h"
 #include "foundation/debugger.h"
@@ -32,6 +33,15 @@ void GameSaverStorage::DeleteOldSaveData(const std::vector<std::string>& names) 
     KX::Debugger::LogDebug("[Korvo] 删除旧存档结束.");
 }
 
+void GameSaverStorage::SetAside(std::string_view identifier) {
+    try {
+        const auto aside = SetFileAside(SaveFileStore::SlotPath(identifier));
+        KX::Debugger::LogDebug("[Korvo] 无法读取的存档已移到:{0}", aside.string());
+    } catch (const std::exception& e) {
+        KX::Debugger::LogError("[Korvo] 无法读取的存档移开失败:{0}", KX::Debugger::ExceptionFullText(e));
+    }
+}
+
 ObjPlayer GameSaverStorage::Load() {
     DeleteOldSaveData(GameSaverConstant::m_oldSaveDataName);
     KX::Debugger::LogDebug("[Korvo] 开始加载存档......");
@@ -42,6 +52,7 @@ ObjPlayer GameSaverStorage::Load() {
         if (record) KX::Debugger::LogDebug("[Korvo] 加载主存档成功");
     } catch (const std::exception& e) {
         KX::Debugger::LogError("[Korvo] 加载主存档失败:{0}", KX::Debugger::ExceptionFullText(e));
+        SetAside(GameSaverConstant::g_identifier);
     }
     if (!record) {
         try {
@@ -49,6 +60,7 @@ ObjPlayer GameSaverStorage::Load() {
             if (record) KX::Debugger::LogDebug("[Korvo] 加载备份存档成功");
         } catch (const std::exception& e) {
             KX::Debugger::LogError("[Korvo] 加载备份存档失败:{0}", KX::Debugger::ExceptionFullText(e));
+            SetAside(GameSaverConstant::g_identifierBackUp);
         }
     }
     if (!record) {

@@ -34,7 +34,8 @@ ObjLevelRecord& ObjLevels::CreateLevel(int32_t id) {
 void ObjLevels::LevelUnlock(int32_t id) {
     ObjLevelRecord* record = GetLevel(id);
     if (record == nullptr) return;
-    record->levelState = LevelState::Unlock;
+    // A NEXT_ID cycle or self-loop leads back to a passed level: it stays passed.
+    if (record->levelState != LevelState::Passed) record->levelState = LevelState::Unlock;
     currentLevelID = id;
 }
 

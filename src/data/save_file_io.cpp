@@ -1,11 +1,13 @@
 #include "data/save_file_io.h"
 
-#include <fcntl.h>   // open
-#include <unistd.h>  // write, fsync, close
+#include <fcntl.h>     // open
+#include <sys/stat.h>  // fstat
+#include <unistd.h>    // write, fsync, close
 
 #include <cerrno>
 #include <cstdio>   // rename
 #include <cstring>  // strerror
+#include <ctime>    // time, gmtime_r, strftime
 
 namespace {
 
@@ -76,11 +78,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO in the slot's place cannot hold the open.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::nullopt;
         Fail(path, "open", errno);
     }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) Fail(path, "stat", errno);
+    if (!S_ISREG(st.st_mode)) throw SaveFileError("'" + path.string() + "' is not a regular file");
     std::string out;
     char buf[64 * 1024];
     for (;;) {
@@ -95,4 +101,27 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         out.append(buf, static_cast<std::size_t>(n));
     }
     return out;
+}
+
+std::filesystem::path SetFileAside(const std::filesystem::path& path) {
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (::gmtime_r(&now, &utc) != nullptr) std::strftime(stamp, sizeof(stamp), "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = path.string() + ".unreadable-" + stamp;
+    for (int n = 0;; ++n) {
+        const std::filesystem::path aside = n == 0 ? base : base + "-" + std::to_string(n);
+        // link + unlink rather than rename, so that an earlier file set aside is never replaced.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) Fail(path, "remove", errno);
+            return aside;
+        }
+        if (errno == EEXIST && n < 1000) continue;
+        // Links are not everywhere (some file systems, directories): rename when nothing is in the way.
+        std::error_code ec;
+        if (errno != EEXIST && !std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) &&
+            std::rename(path.c_str(), aside.c_str()) == 0)
+            return aside;
+        Fail(path, "set aside", errno);
+    }
 }

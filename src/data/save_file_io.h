@@ -28,5 +28,11 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
                          const std::function<void(const std::string&)>& warn = {});
 
 // The whole file, or nothing when it does not exist. Throws SaveFileError when it
-// exists but cannot be read, or is larger than maxBytes.
+// exists but cannot be read, is not a regular file (a FIFO never blocks the
+// read), or is larger than maxBytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kSaveFileMaxBytes);
+
+// Moves the file at path out of the way to "<path>.unreadable-<UTC time>" (with
+// "-N" added when that name is taken; nothing set aside earlier is replaced) and
+// returns the new path. Throws SaveFileError when it could not be moved.
+std::filesystem::path SetFileAside(const std::filesystem::path& path);

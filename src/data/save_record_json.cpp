@@ -16,10 +16,10 @@ using ordered_json = nlohmann::ordered_json;
 std::string Sub(const std::string& where, const char* field) { return where.empty() ? field : where + "." + field; }
 std::string Index(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
 
-const json& Field(const json& object, const std::string& where, const char* field) {
+// The field, or nothing when the object lacks it: a missing field keeps its default.
+const json* Field(const json& object, const char* field) {
     const auto it = object.find(field);
-    if (it == object.end()) Fail(Sub(where, field), "missing");
-    return *it;
+    return it == object.end() ? nullptr : &*it;
 }
 
 const json& Object(const json& j, const std::string& where) {
@@ -32,24 +32,32 @@ const json& Array(const json& j, const std::string& where) {
     return j;
 }
 
-int32_t Int32(const json& object, const std::string& where, const char* field) {
-    const json& j = Field(object, where, field);
+void ReadInt32(const json& object, const std::string& where, const char* field, int32_t& out) {
+    const json* j = Field(object, field);
+    if (j == nullptr) return;
     constexpr auto lo = std::numeric_limits<int32_t>::min();
     constexpr auto hi = std::numeric_limits<int32_t>::max();
-    if (j.is_number_integer() && !j.is_number_unsigned()) {
-        const auto v = j.get<json::number_integer_t>();
-        if (v >= lo && v <= hi) return static_cast<int32_t>(v);
-    } else if (j.is_number_unsigned()) {
-        const auto v = j.get<json::number_unsigned_t>();
-        if (v <= static_cast<json::number_unsigned_t>(hi)) return static_cast<int32_t>(v);
+    if (j->is_number_integer() && !j->is_number_unsigned()) {
+        const auto v = j->get<json::number_integer_t>();
+        if (v >= lo && v <= hi) {
+            out = static_cast<int32_t>(v);
+            return;
+        }
+    } else if (j->is_number_unsigned()) {
+        const auto v = j->get<json::number_unsigned_t>();
+        if (v <= static_cast<json::number_unsigned_t>(hi)) {
+            out = static_cast<int32_t>(v);
+            return;
+        }
     }
     Fail(Sub(where, field), "expected an int32");
 }
 
-std::string String(const json& object, const std::string& where, const char* field) {
-    const json& j = Field(object, where, field);
-    if (!j.is_string()) Fail(Sub(where, field), "expected a string");
-    return j.get<std::string>();
+void ReadString(const json& object, const std::string& where, const char* field, std::string& out) {
+    const json* j = Field(object, field);
+    if (j == nullptr) return;
+    if (!j->is_string()) Fail(Sub(where, field), "expected a string");
+    out = j->get<std::string>();
 }
 
 ordered_json ItemToJson(const ObjItem& item) {
@@ -69,32 +77,37 @@ ordered_json LevelRecordToJson(const ObjLevelRecord& record) {
 }
 
 void BagFromJson(const json& j, const std::string& where, ObjBag& bag) {
-    const json& items = Array(Field(Object(j, where), where, "items"), Sub(where, "items"));
-    bag.items.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string at = Index(Sub(where, "items"), i);
-        const json& item = Object(items[i], at);
-        bag.items.emplace_back(Int32(item, at, "itemID"), Int32(item, at, "count"));
+    const json* items = Field(Object(j, where), "items");
+    if (items == nullptr) return;
+    const std::string list = Sub(where, "items");
+    for (std::size_t i = 0; i < Array(*items, list).size(); ++i) {
+        const std::string at = Index(list, i);
+        const json& entry = Object((*items)[i], at);
+        ObjItem& item = bag.items.emplace_back(0, 0);
+        ReadInt32(entry, at, "itemID", item.itemID);
+        ReadInt32(entry, at, "count", item.count);
     }
 }
 
 void LevelsFromJson(const json& j, const std::string& where, ObjLevels& levels) {
     Object(j, where);
-    const json& list = Array(Field(j, where, "levels"), Sub(where, "levels"));
-    levels.levels.clear();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string at = Index(Sub(where, "levels"), i);
-        const json& r = Object(list[i], at);
-        ObjLevelRecord record(Int32(r, at, "levelID"));
-        record.score = Int32(r, at, "score");
-        record.bestScore = Int32(r, at, "bestScore");
-        const int32_t state = Int32(r, at, "levelState");
-        if (state < static_cast<int32_t>(LevelState::Lock) || state > static_cast<int32_t>(LevelState::Passed))
-            Fail(Sub(at, "levelState"), "expected 0 (Lock), 1 (Unlock) or 2 (Passed)");
-        record.levelState = static_cast<LevelState>(state);
-        levels.levels.push_back(record);
+    if (const json* list = Field(j, "levels")) {
+        const std::string name = Sub(where, "levels");
+        for (std::size_t i = 0; i < Array(*list, name).size(); ++i) {
+            const std::string at = Index(name, i);
+            const json& r = Object((*list)[i], at);
+            ObjLevelRecord& record = levels.levels.emplace_back();
+            ReadInt32(r, at, "levelID", record.levelID);
+            ReadInt32(r, at, "score", record.score);
+            ReadInt32(r, at, "bestScore", record.bestScore);
+            int32_t state = static_cast<int32_t>(record.levelState);
+            ReadInt32(r, at, "levelState", state);
+            if (state < static_cast<int32_t>(LevelState::Lock) || state > static_cast<int32_t>(LevelState::Passed))
+                Fail(Sub(at, "levelState"), "expected 0 (Lock), 1 (Unlock) or 2 (Passed)");
+            record.levelState = static_cast<LevelState>(state);
+        }
     }
-    levels.currentLevelID = Int32(j, where, "currentLevelID");
+    ReadInt32(j, where, "currentLevelID", levels.currentLevelID);
 }
 
 }  // namespace
@@ -120,9 +133,9 @@ void SaveFromJson(const nlohmann::json& j, ObjPlayer& player) {
     // Built aside so that a failure leaves the caller's record as it was.
     ObjPlayer read;
     Object(j, "");
-    read.name = String(j, "", "name");
-    read.saveTimeStamp = String(j, "", "saveTimeStamp");
-    BagFromJson(Field(j, "", "bag"), "bag", read.bag);
-    LevelsFromJson(Field(j, "", "levels"), "levels", read.levels);
+    ReadString(j, "", "name", read.name);
+    ReadString(j, "", "saveTimeStamp", read.saveTimeStamp);
+    if (const json* bag = Field(j, "bag")) BagFromJson(*bag, "bag", read.bag);
+    if (const json* levels = Field(j, "levels")) LevelsFromJson(*levels, "levels", read.levels);
     player = std::move(read);
 }

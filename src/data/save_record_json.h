@@ -2,10 +2,11 @@
 // declaration order, nested as the record is. levelState is written as its
 // number.
 //
-// Reading is strict: every field must be present with the right type (numbers
-// integral and within int32, levelState 0 to 2); anything else throws
+// Reading checks types: a field that is present must have the right type
+// (numbers integral and within int32, levelState 0 to 2); anything else throws
 // SaveRecordError naming the field, e.g. "bag.items[1].count: expected an int32".
-// Fields that the record does not have are ignored.
+// A missing field reads as its default (that of a new record), so saves of
+// older and newer versions load; fields the record does not have are ignored.
 #pragma once
 #include <stdexcept>
 

@@ -8,7 +8,10 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>  // lstat
+
 #include "data/korvo_data_serializer.h"
+#include "data/save_file_io.h"  // WriteFileAtomically
 #include "data/table_json.h"
 
 namespace {
@@ -32,24 +35,17 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Written beside the target and renamed over it, so a failed run never leaves
-// a half-written table that the build would take as up to date.
+// a half-written table that the build would take as up to date. Only a regular
+// file is replaced: a device (/dev/full), FIFO, directory or symbolic link in
+// its place is refused rather than swapped for a file.
 void WriteFile(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw ToolError(path + ": cannot create file");
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw ToolError(path + ": cannot write file");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw ToolError(path + ": cannot write file: " + ec.message());
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ToolError(path + ": not a regular file; refusing to replace it");
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const SaveFileError& e) {
+        throw ToolError(path + ": cannot write file: " + e.what());
     }
 }
 
@@ -70,6 +66,7 @@ void Decode(const std::string& in, std::ostream& out) {
     const std::string bytes = ReadFile(in);
     try {
         out << TableJson::ToJson(KorvoDataSerializer::Deserialize<T>(std::string_view(bytes))).dump(2) << '\n';
+        if (!out.flush()) throw ToolError("cannot write standard output");
     } catch (const TableFormatError& e) {
         throw ToolError(in + ": " + e.what());
     } catch (const TableJsonError& e) {

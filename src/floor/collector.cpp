@@ -253,8 +253,9 @@ engine::Routine Collector::UnloadRoutine(Ref<CollectingArea> area) {
 
         if (target->MaxInputAreaCount() - target->NowInputAreaCount() > 0) {
             Ref<GameObject> go = work.back();
-            target->AcceptInput(go.get());
             work.pop_back();
+            // A refused item stays in the hands, where it still shows and counts.
+            if (!target->AcceptInput(go.get())) continue;
             Erase(collectedItemList, go.get());
 
             engine::Transform* tf = go->transform();

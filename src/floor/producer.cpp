@@ -118,17 +118,17 @@ void Producer::HideOrShowUpgradeArea(bool isShow) {
     if (engine::GameObject* u = upgradeArea.get()) u->SetActive(isShow);
 }
 
-void Producer::AcceptInput(engine::GameObject* go) {
+bool Producer::AcceptInput(engine::GameObject* go) {
     CollectableItem* item = go ? go->GetComponent<CollectableItem>() : nullptr;
     if (!item) {
         engine::LogError("接受的物品不是可收集物品");
-        return;
+        return false;
     }
     const CollectingArea* area = inputArea.get();
     ECollectableItemType accepted = area ? area->CollectableItemType() : inputItemType_;
     if (item->CollectableItemType() != accepted) {
         engine::LogError("接受的物品与预设的接收区类型不符");
-        return;
+        return false;
     }
     inputAreaItemList_.push_back(go);
     ForInputTakeIn();
@@ -136,6 +136,7 @@ void Producer::AcceptInput(engine::GameObject* go) {
     ::TemplateObjectManager* holder = gm ? gm->TemplateObjectManager() : nullptr;
     // Without a holder the item goes to the root of its scene.
     go->transform()->SetParent(holder ? holder->transform() : nullptr, true);
+    return true;
 }
 
 void Producer::UpgradeProducer() {
@@ -241,6 +242,22 @@ Vector3 Producer::GetEndOutputPosition() {
         return GetAverageEndOutputPosition();
     }
     return GetStackEndOutputPosition();
+}
+
+void Producer::PlaceOnOutputTop(engine::GameObject* item) const {
+    if (!item) return;
+    int n = 0;
+    for (const auto& landed : outputAreaItemList_)
+        if (landed && landed.get() != item) ++n;
+    const CollectingArea* area = outputArea.get();
+    Vector3 top;
+    if (!outputStackData.useStack)
+        top = NormalPosition(area, outputStackInterval, n);
+    else if (outputStackData.useAverage)
+        top = AveragePosition(area, outputStackData, outputStackInterval, n);
+    else
+        top = StackPosition(area, outputStackData, outputStackInterval, n);
+    item->transform()->setPosition(top);
 }
 
 // ---------------------------------------------------------------- settings

@@ -13,8 +13,8 @@
 // OnCollectorEnter gets: ForOutputTakeOut(); remove from the list; hide the
 // area's maxMarker; ExpressionOutputCount - 1.
 // Input protocol (carriers): while MaxInputAreaCount - NowInputAreaCount > 0,
-// AcceptInput(item), fly it to GetEndInputPosition(), and on landing add 1 to
-// ExpressionInputCount. Using an item calls ForInputTakeOut() and removes it
+// AcceptInput(item) and, if it was accepted, fly it to GetEndInputPosition(),
+// and on landing add 1 to ExpressionInputCount. Using an item calls ForInputTakeOut() and removes it
 // from InputAreaItemList; finishing one production subtracts 1 from
 // ExpressionInputCount.
 //
@@ -102,7 +102,9 @@ class Producer : public engine::Component {
     virtual void RefreshInputAreaText();          // 10: "now/max"
     virtual void RefreshOutputAreaText();         // 11
     virtual void HideOrShowUpgradeArea(bool isShow);  // 12
-    virtual void AcceptInput(engine::GameObject* go); // 13: registers a delivered item
+    // 13: registers a delivered item; false (with an error line) when it is refused
+    // (not an item, or not of the input area's kind): the carrier then keeps it.
+    virtual bool AcceptInput(engine::GameObject* go);
     virtual void UpgradeProducer();               // 14: next level
     virtual void RearrangeOutputAreaItems();      // 15: closes gaps in a single output column
     virtual engine::Vector3 GetNormalEndInputPosition();    // 16
@@ -113,6 +115,11 @@ class Producer : public engine::Component {
     virtual engine::Vector3 GetStackEndOutputPosition();    // 21
     virtual engine::Vector3 GetAverageEndOutputPosition();  // 22
     virtual engine::Vector3 GetEndOutputPosition();         // 23
+
+    // Moves an output item that has just landed onto the real top of the landed
+    // stack (index: the items in OutputAreaItemList), which differs from the
+    // place reserved at production when an item was taken during its flight.
+    void PlaceOnOutputTop(engine::GameObject* item) const;
 
     void Reflect(engine::Reflector& r) override;
 

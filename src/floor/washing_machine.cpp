@@ -47,6 +47,11 @@ void WashingMachine::InitProperties() {
 void WashingMachine::Start() {
     DataCheck();
     InitProperties();
+    engine::GameObject* tpl = finalPart.get();
+    canWash_ = tpl && tpl->GetComponent<CollectableItem>();
+    if (!canWash_)
+        engine::LogError("WashingMachine '" + gameObject()->name() +
+                         "': the clean-bundle template (finalPart) is missing or has no CollectableItem; it washes nothing");
     RefreshInputAreaText();
     RefreshOutputAreaText();
     ApplyAlternativeAppearance();
@@ -81,7 +86,7 @@ void WashingMachine::ApplyAlternativeAppearance() {
 }
 
 void WashingMachine::Update() {
-    if (ExpressionInputCount() < 1) return;
+    if (!canWash_ || ExpressionInputCount() < 1) return;
 
     if (ExpressionOutputCount() < MaxOutputAreaCount()) {
         if (!hasJumpOnTable_) {
@@ -141,13 +146,12 @@ void WashingMachine::Update() {
 
 void WashingMachine::PutOutCleanBundle() {
     engine::GameObject* tpl = finalPart.get();
-    if (!tpl) {
+    engine::GameObject* bundle = tpl ? engine::Instantiate(tpl, tpl->transform()->position(), tpl->transform()->rotation()) : nullptr;
+    if (!bundle) {
         engine::LogError("WashingMachine '" + gameObject()->name() + "': no clean-bundle template (finalPart)");
+        SetExpressionOutputCount(ExpressionOutputCount() - 1);  // the place reserved for it
         return;
     }
-    engine::Transform* t = tpl->transform();
-    engine::GameObject* bundle = engine::Instantiate(tpl, t->position(), t->rotation());
-    if (!bundle) return;
     ++washedCount_;
     CollectingArea* out = outputArea.get();
     if (out) bundle->transform()->SetParent(out->transform(), true);
@@ -163,13 +167,18 @@ void WashingMachine::PutOutCleanBundle() {
 }
 
 void WashingMachine::OnCleanBundleLanded(engine::GameObject* bundle) {
-    ForOutputTakeIn();
-    OutputAreaItemList().push_back(bundle);
     auto* item = bundle->GetComponent<CollectableItem>();
     if (!item) {
+        // It could never be taken: its place would stay reserved for ever.
         engine::LogError("零件缺少CollectableItem组件");
+        engine::Destroy(bundle);
+        SetExpressionOutputCount(ExpressionOutputCount() - 1);
+        if (CollectingArea* out = outputArea.get()) out->ShowMaxMarker(false);
         return;
     }
+    PlaceOnOutputTop(bundle);
+    ForOutputTakeIn();
+    OutputAreaItemList().push_back(bundle);
     CollectingArea* out = outputArea.get();
     item->SetCollectableItemType(out ? out->CollectableItemType() : OutputItemType());
     engine::Ref<WashingMachine> self(this);

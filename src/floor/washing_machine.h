@@ -4,6 +4,12 @@
 // bundle to its output area. A full output pauses the wash with its
 // progress kept. All machines of a scene share one level: a machine that
 // registers after others catches up with the first one's level.
+//
+// A clean bundle lands on the real top of the output stack (a bundle taken
+// while another flies in leaves no gap). The clean-bundle template is checked
+// at start: without a CollectableItem the machine is reported and washes
+// nothing (each wash would reserve an output place never released); a bundle
+// that lands without one is destroyed and its place released.
 #pragma once
 #include "floor/producer.h"
 #include "floor/put_motion_data.h"
@@ -38,6 +44,8 @@ class WashingMachine : public Producer {
 
     void Start() override;
     void Update() override;  // the production loop
+    // False when the template check at start failed: the machine washes nothing.
+    bool CanWash() const { return canWash_; }
     void InitProperties() override;
     void Reflect(engine::Reflector& r) override;
 
@@ -51,5 +59,6 @@ private:
     bool hasJumpOnTable_ = false;
     bool isWorking_ = false;
     int washedCount_ = 0;
+    bool canWash_ = true;
     engine::Ref<engine::GameObject> consumeGo_;
 };

@@ -4,6 +4,13 @@
 
 ENGINE_REGISTER_COMPONENT(EventManager);
 
+namespace {
+
+// A listener whose owning object or bound component is gone: never called, dropped.
+bool Dead(const EventManagerData& d) { return (d.m_objRelate && !d.m_gameObj) || d.m_handle.Expired(); }
+
+}  // namespace
+
 bool EventManager::AddListener(int key, EventHandle handle) {
     if (!handle) {
         KX::Debugger::LogWarning("[Korvo] AddListener failed due to no listener or event key specified.");
@@ -43,7 +50,7 @@ bool EventManager::TriggerEvent(std::shared_ptr<IEvent> event) {
         std::vector<EventManagerData> copy = it->second;
         for (auto& reg : copy) {
             if (!reg.m_handle) continue;
-            if (reg.m_objRelate && !reg.m_gameObj) continue;
+            if (Dead(reg)) continue;
             try {
                 reg.m_handle(*event);
             } catch (const std::exception& e) {
@@ -56,7 +63,7 @@ bool EventManager::TriggerEvent(std::shared_ptr<IEvent> event) {
         auto live = m_listenerTable.find(key);
         if (live != m_listenerTable.end()) {
             auto& list = live->second;
-            std::erase_if(list, [](const EventManagerData& d) { return d.m_objRelate && !d.m_gameObj; });
+            std::erase_if(list, Dead);
         }
         result = true;
     }

@@ -2,7 +2,8 @@
 //
 // Handlers register under an integer key, optionally tied to an owning scene
 // object (never called once it is destroyed; removed at the key's next
-// delivery). Delivery iterates over a copy of the key's list, so handlers may
+// delivery); a handler bound to a component is likewise dropped with the
+// component (event_handle.h). Delivery iterates over a copy of the key's list, so handlers may
 // register and detach while an event is delivered; a throwing handler is
 // logged and the others still run. Queued events are delivered at the bus's
 // next per-frame step, optionally limited by frame time.

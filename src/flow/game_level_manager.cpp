@@ -4,7 +4,9 @@
 #include "data/game_saver.h"
 #include "flow/game_controller.h"
 #include "flow/scene_change_controller.h"
+#include "data/game_consts.h"
 #include "foundation/debugger.h"
+#include "platform/scene_manager.h"
 
 ENGINE_REGISTER_COMPONENT(GameLevelManager);
 
@@ -22,6 +24,34 @@ std::optional<LEVEL_DATA> FindLevel(int32_t id) {
     return std::nullopt;
 }
 
+// A level that can be loaded: it has a LEVEL row and its scene file exists.
+bool Loadable(int32_t id) {
+    const std::optional<LEVEL_DATA> row = FindLevel(id);
+    return row && engine::SceneManager::SceneExists(row->SCENE);
+}
+
+// Where a record whose current level cannot be loaded goes instead: the last
+// loadable level it has reached (in table order), else LevelFirst, else the
+// first loadable row; 0 when no level can be loaded at all.
+int32_t FallbackLevel(const ObjLevels& levels) {
+    int32_t reached = 0;
+    int32_t firstLoadable = 0;
+    try {
+        for (const auto& entry : DICT_LEVEL::Para()) {
+            if (!entry.value || !Loadable(entry.value->ID)) continue;
+            const int32_t id = entry.value->ID;
+            if (firstLoadable == 0) firstLoadable = id;
+            for (const ObjLevelRecord& record : levels.levels)
+                if (record.levelID == id && record.levelState != LevelState::Lock) reached = id;
+        }
+    } catch (const std::exception& e) {
+        Debugger::LogError("[Korvo] 读取关卡表失败:{0}", Debugger::ExceptionFullText(e));
+    }
+    if (reached != 0) return reached;
+    if (Loadable(GameConsts::LevelFirst)) return GameConsts::LevelFirst;
+    return firstLoadable;
+}
+
 }  // namespace
 
 void GameLevelManager::LoadLevel(int32_t id) {
@@ -36,6 +66,14 @@ void GameLevelManager::LoadLevel(int32_t id) {
         Debugger::LogError("[Korvo] 没有这一关 id={0}", id);
         return;
     }
+    // A change to a scene that does not exist would hold the loading screen for ever.
+    for (const std::string& scene : {m_currentLevel->SCENE, m_uiScene}) {
+        if (!engine::SceneManager::SceneExists(scene)) {
+            Debugger::LogError("[Korvo] 关卡场景不存在 id={0} scene={1}", id, scene);
+            m_currentLevel.reset();
+            return;
+        }
+    }
     engine::Ref<GameLevelManager> self(this);
     changer->m_finish = [self] {
         if (GameLevelManager* manager = self.get()) manager->OnChangeFinished();
@@ -46,7 +84,14 @@ void GameLevelManager::LoadLevel(int32_t id) {
 void GameLevelManager::LoadCurrentLevel() {
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
-    LoadLevel(saver.Record().levels.currentLevelID);
+    ObjLevels& levels = saver.Record().levels;
+    if (!Loadable(levels.currentLevelID)) {
+        // A stale or damaged ID would leave an empty screen and be saved again unchanged.
+        const int32_t fallback = FallbackLevel(levels);
+        Debugger::LogError("[Korvo] 存档的当前关卡无法加载 id={0},改为加载 id={1}", levels.currentLevelID, fallback);
+        if (fallback != 0) levels.currentLevelID = fallback;
+    }
+    LoadLevel(levels.currentLevelID);
 }
 
 void GameLevelManager::UnlockLevel() {

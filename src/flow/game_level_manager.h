@@ -5,7 +5,10 @@
 //
 // The state is not changed before the new scenes are loaded: during a change
 // the previous state remains. A level ID without a LEVEL row (or unreadable
-// tables) is an error line, clears the current level and changes no scene.
+// tables), or whose scene file or the interface scene's is missing, is an
+// error line, clears the current level and changes no scene. A record whose
+// current level cannot be loaded that way moves, with an error line, to the
+// last loadable level it has reached, else LevelFirst.
 // While a change is running a new load is refused with an error line: the
 // scene changer's callbacks are shared, so a second change would corrupt the
 // first. Main thread only.

@@ -16,6 +16,18 @@ void SceneChangeController::StartChange(std::vector<std::string> sceneNames) {
     m_change = StartRoutine(ChangeRoutine(std::move(sceneNames)));
 }
 
+// Calls a requester's callback; whatever it throws is logged with `format` and
+// the change goes on, so the loading screen never stays up for ever.
+static void CallGuarded(const std::function<void()>& callback, const char* format) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Debugger::LogError(format, Debugger::ExceptionFullText(e));
+    } catch (...) {
+        Debugger::LogError(format, "unknown exception");
+    }
+}
+
 static bool AllDone(const std::vector<LoadingData>& records) {
     return std::all_of(records.begin(), records.end(), [](const LoadingData& d) { return d.m_async->isDone(); });
 }
@@ -58,11 +70,7 @@ engine::Routine SceneChangeController::ChangeRoutine(std::vector<std::string> na
     if (screen) screen->SetSliderValue(0.2f);
     co_await engine::EndOfFrame{};
     if (m_loadSceneMidAction) {
-        try {
-            m_loadSceneMidAction();
-        } catch (const std::exception& e) {
-            Debugger::LogError("[tobi]加载场景中回调报错:{0}", Debugger::ExceptionFullText(e));
-        }
+        CallGuarded(m_loadSceneMidAction, "[tobi]加载场景中回调报错:{0}");
         co_await engine::EndOfFrame{};
     }
 
@@ -101,17 +109,18 @@ engine::Routine SceneChangeController::ChangeRoutine(std::vector<std::string> na
         screen->StartOut();
     }
     if (m_loadSceneFinish) {
-        try {
-            m_loadSceneFinish();
-        } catch (const std::exception& e) {
-            Debugger::LogError("[tobi]加载场景结束前,回调报错,{0}", Debugger::ExceptionFullText(e));
-        }
+        auto finish = std::move(m_loadSceneFinish);
         m_loadSceneFinish = nullptr;
+        CallGuarded(finish, "[tobi]加载场景结束前,回调报错,{0}");
     }
     if (m_asyncLoadSceneFinish) {
         auto make = std::move(m_asyncLoadSceneFinish);
         m_asyncLoadSceneFinish = nullptr;
-        co_await make();
+        // Run as a routine of its own: an exception escaping it then ends (and is
+        // logged for) that routine only, where awaited as a child it would end the change.
+        engine::RoutineHandle finishing;
+        CallGuarded([&] { finishing = StartRoutine(make()); }, "[tobi]加载场景结束前,异步回调报错,{0}");
+        co_await Until{[&finishing] { return !finishing.IsRunning(); }};
     }
     co_await Until{[&screen] { return !screen || screen->m_loadingSceneState == ELoadingSceneState::OutFinish; }};
 
@@ -126,10 +135,6 @@ engine::Routine SceneChangeController::ChangeRoutine(std::vector<std::string> na
     if (m_finish) {
         auto finish = std::move(m_finish);
         m_finish = nullptr;
-        try {
-            finish();
-        } catch (const std::exception& e) {
-            Debugger::LogError("[tobi]加载场景结束,回调报错,{0}", Debugger::ExceptionFullText(e));
-        }
+        CallGuarded(finish, "[tobi]加载场景结束,回调报错,{0}");
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/json_reflect.h"
 
 #include <algorithm>
+#include <cmath>   // trunc, fabs
+#include <limits>  // the ranges checked before converting
 
 namespace engine {
 using nlohmann::json;
@@ -135,23 +137,31 @@ template <class T> bool JsonReader::Number(const char* name, T& out) {
         Fail(name, "expected a number");
         return false;
     }
+    // Range-checked before converting: converting a value that T cannot hold is undefined.
     if constexpr (std::is_integral_v<T>) {
-        if (j->is_number_float()) {
-            double d = j->get<double>();
-            if (d != static_cast<double>(static_cast<int64_t>(d))) {
-                Fail(name, "expected a whole number");
-                return false;
-            }
+        constexpr int64_t lo = std::numeric_limits<T>::min();
+        constexpr int64_t hi = std::numeric_limits<T>::max();
+        int64_t v = 0;
+        if (j->is_number_unsigned()) {
+            const uint64_t u = j->get<uint64_t>();
+            if (u > static_cast<uint64_t>(hi)) return Fail(name, "number out of range"), false;
+            v = static_cast<int64_t>(u);
+        } else if (j->is_number_integer()) {
+            v = j->get<int64_t>();
+        } else {
+            const double d = j->get<double>();
+            if (!(d >= -0x1p63 && d < 0x1p63)) return Fail(name, "number out of range"), false;
+            if (d != std::trunc(d)) return Fail(name, "expected a whole number"), false;
+            v = static_cast<int64_t>(d);
         }
-        if constexpr (std::is_same_v<T, int>) {
-            double d = j->get<double>();
-            if (d < -2147483648.0 || d > 2147483647.0) {
-                Fail(name, "number out of range");
-                return false;
-            }
-        }
+        if (v < lo || v > hi) return Fail(name, "number out of range"), false;
+        out = static_cast<T>(v);
+    } else {
+        const double d = j->get<double>();
+        if (std::is_same_v<T, float> && !(std::fabs(d) <= std::numeric_limits<float>::max()))
+            return Fail(name, "number out of range"), false;
+        out = static_cast<T>(d);
     }
-    out = j->get<T>();
     return true;
 }
 

@@ -302,4 +302,8 @@ Scene SceneManager::CreateScene(std::string_view name) {
     return Scene(h);
 }
 
+bool SceneManager::SceneExists(std::string_view name) {
+    return !name.empty() && Resources::Exists("scenes/" + std::string(name) + ".json");
+}
+
 }  // namespace engine

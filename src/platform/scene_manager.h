@@ -64,6 +64,8 @@ public:
     // Builds a scene from a JSON text (tests); `sourceName` names it in errors.
     static Scene LoadSceneFromText(std::string_view name, std::string_view json, std::string_view sourceName,
                                    LoadSceneMode mode = LoadSceneMode::Additive);
+    // Whether a scene of that name can be loaded (its file is in the resources).
+    static bool SceneExists(std::string_view name);
     static Scene GetActiveScene();
     static bool SetActiveScene(Scene scene);
     static int sceneCount();

@@ -153,7 +153,10 @@ void World::Step(float dt) {
     time_.deltaTime = capped * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += capped;
-    time_.realtimeSinceStartup += dt;
+    if (realtimeClock_)
+        RefreshRealtime();
+    else
+        time_.realtimeSinceStartup += dt;
     ++time_.frameCount;
     RunPhase(FramePhase::Input);
     // 2. scene loads
@@ -479,13 +482,23 @@ template <class F> static void ForEachActive(World& w, F f) {
         if (auto* c = static_cast<Component*>(Object::Resolve(h))) f(c);
 }
 
+void World::SetRealtimeClock(std::function<double()> clock) {
+    realtimeClock_ = std::move(clock);
+    RefreshRealtime();
+}
+void World::RefreshRealtime() {
+    if (realtimeClock_) time_.realtimeSinceStartup = std::max(time_.realtimeSinceStartup, realtimeClock_());
+}
 void World::SendApplicationPause(bool paused) {
+    RefreshRealtime();
     ForEachActive(*this, [&](Component* c) { c->OnApplicationPause(paused); });
 }
 void World::SendApplicationFocus(bool focused) {
+    RefreshRealtime();
     ForEachActive(*this, [&](Component* c) { c->OnApplicationFocus(focused); });
 }
 void World::SendApplicationQuit() {
+    RefreshRealtime();
     Application::SetQuitting(true);
     ForEachActive(*this, [&](Component* c) { c->OnApplicationQuit(); });
 }

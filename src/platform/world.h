@@ -107,6 +107,12 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     size_t runningRoutineCount() const;
 
+    // Real time since start-up read from `clock` (seconds) instead of summed
+    // from the frame times, so that time in which no frame runs (a minimised
+    // window) still counts; refreshed at every frame and application event.
+    // The windowed host sets a steady clock; headless runs keep the sum.
+    void SetRealtimeClock(std::function<double()> clock);
+
     // Application events, delivered to every component of an active object.
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
@@ -148,6 +154,8 @@ private:
     void Compact();
 
     TimeState time_;
+    std::function<double()> realtimeClock_;
+    void RefreshRealtime();
     std::unique_ptr<SceneManager> scenes_;
     std::mt19937 rng_{12345u};
     bool headless_ = false;

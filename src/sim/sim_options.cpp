@@ -8,8 +8,9 @@
 
 namespace {
 
+// Plain decimal only: strtod alone would also take "0x10", "inf" or " 5".
 bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);

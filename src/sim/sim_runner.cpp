@@ -1,6 +1,11 @@
 #include "sim/sim_runner.h"
 
+#include <fcntl.h>   // open: the data directory's write probe
+#include <unistd.h>  // write, close, unlink, getpid
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>  // strerror
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +19,7 @@
 #include "platform/input/input_script.h"
 #include "sim/autopilot.h"
 #include "sim/sim_clicker.h"
+#include "sim/sim_liveness.h"
 #include "sim/sim_report.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;  // an ifstream opens a directory and reads nothing
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -40,7 +48,48 @@ bool ScriptNamesScreen(const std::string& text) {
     return false;
 }
 
+// Counts the error lines logged while alive.
+class ErrorCount {
+public:
+    ErrorCount()
+        : id_(engine::LogStream::Subscribe([this](const std::string&, const std::string&, engine::LogType type) {
+              count += type == engine::LogType::Error || type == engine::LogType::Exception;
+          })) {}
+    ~ErrorCount() { engine::LogStream::Unsubscribe(id_); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+    int count = 0;
+
+private:
+    int id_;
+};
+
+// Whether files can be created in dir (a directory can exist and still refuse them).
+bool CanWriteIn(const std::string& dir, std::string& reason) {
+    const fs::path probe = fs::path(dir) / (".laundry-sim-probe-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool wrote = ::write(fd, "x", 1) == 1;
+    if (!wrote) reason = std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return wrote;
+}
+
+// Writes the report to path and checks it after closing (a full disk shows there).
+bool WriteReport(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    std::error_code ec;
+    return !file.fail() && (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == text.size());
+}
+
 // A scene of the packaged resources by name, or a scene file (a path ending in ".json").
+// A scene that loads with error lines (unknown fields or types) counts as not loaded.
 bool OpenFirstScene(const std::string& scene, std::ostream& err) {
     const bool isFile = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
     if (isFile) {
@@ -50,16 +99,19 @@ bool OpenFirstScene(const std::string& scene, std::ostream& err) {
             return false;
         }
         const std::string name = fs::path(scene).stem().string();
-        if (engine::SceneManager::LoadSceneFromText(name, text, scene, engine::LoadSceneMode::Single).isLoaded())
+        ErrorCount errors;
+        if (engine::SceneManager::LoadSceneFromText(name, text, scene, engine::LoadSceneMode::Single).isLoaded() &&
+            errors.count == 0)
             return true;
     } else {
         if (!engine::Resources::Exists("scenes/" + scene + ".json")) {
             err << "laundry-sim: no scene '" << scene << "' in " << engine::Resources::Root() << "/scenes\n";
             return false;
         }
-        if (engine::SceneManager::LoadScene(scene).isLoaded()) return true;
+        ErrorCount errors;
+        if (engine::SceneManager::LoadScene(scene).isLoaded() && errors.count == 0) return true;
     }
-    err << "laundry-sim: the scene '" << scene << "' did not load (see the error lines above)\n";
+    err << "laundry-sim: the scene '" << scene << "' did not load cleanly (see the error lines above)\n";
     return false;
 }
 
@@ -98,6 +150,10 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
             << (ec ? ": " + ec.message() : std::string()) << "\n";
         return 1;
     }
+    if (std::string reason; !CanWriteIn(dataDir, reason)) {
+        err << "laundry-sim: cannot write in the data directory '" << dataDir << "': " << reason << "\n";
+        return 1;
+    }
     engine::Application::SetPersistentDataPath(dataDir);
     KX::Debugger::UseLogDirectory(dataDir);
 
@@ -124,6 +180,11 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
             return 1;
         }
         engine::InputScript script = engine::InputScript::Parse(text, options.inputFile);
+        if (!script.errors().empty()) {
+            err << "laundry-sim: the input script '" << options.inputFile << "' has " << script.errors().size()
+                << " error(s); the first: " << script.errors().front() << "\n";
+            return 1;
+        }
         if (options.screenWidth && !ScriptNamesScreen(text))
             script.SetVirtualScreen(static_cast<float>(*options.screenWidth), static_cast<float>(*options.screenHeight));
         info.inputErrors = static_cast<int>(script.errors().size());
@@ -132,11 +193,13 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
 
     SimClicker clicker(options.clicks);
     Autopilot autopilot;
+    SimLiveness liveness;
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
         clicker.BeforeStep(host);
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
+        liveness.Sample(host.time());
     }
 
     world.MakeCurrent();
@@ -145,6 +208,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     info.simSeconds = host.time();
     info.clicks = clicker.Report();
     nlohmann::ordered_json report = SimReport::Build(info);
+    report["stalled"] = liveness.Stalled();
 
     host.Finish();  // quit calls: the record is saved here
 
@@ -153,14 +217,13 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     const std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (options.reportFile.empty()) {
         out << text;
-        out.flush();
-    } else {
-        std::ofstream file(options.reportFile, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file) {
-            err << "laundry-sim: cannot write the report '" << options.reportFile << "'\n";
+        if (!out.flush()) {
+            err << "laundry-sim: cannot write the report to standard output\n";
             return 1;
         }
+    } else if (!WriteReport(options.reportFile, text)) {
+        err << "laundry-sim: cannot write the report '" << options.reportFile << "'\n";
+        return 1;
     }
 
     std::vector<std::string> missed = clicker.Missed();

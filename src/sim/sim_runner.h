@@ -4,8 +4,10 @@
 // clicks and the pointer script fed through the engine's input; then the quit
 // sequence (every component's quit call: the save) and the report.
 //
-// Exit codes: 0 done; 1 the run could not start (scene, data directory,
-// input file) or a requested click never happened; 2 a bad command line.
+// Exit codes: 0 done; 1 a failed run: it could not start (a scene that does
+// not load cleanly, a data directory that cannot be written, an input script
+// that cannot be read or has errors), a requested click never happened, or
+// the report could not be written; 2 a bad command line.
 #pragma once
 #include <iosfwd>
 #include <string>

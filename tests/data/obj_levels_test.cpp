@@ -105,6 +105,24 @@ TEST(ObjLevels, PassingTheLastLevelStaysAndDoesNotSave) {
     });
 }
 
+// A table whose NEXT_ID loops back (to itself, or round a cycle) must never
+// turn a passed level back into an unlocked one.
+TEST(ObjLevels, ANextIdLoopNeverUnpassesALevel) {
+    IN_FRESH_PROCESS({
+        Sandbox sandbox(save_test::DefaultItems(), {save_test::Level(3010101, 3010102), save_test::Level(3010102, 3010101),
+                                                    save_test::Level(3010103, 3010103)});
+        ObjPlayer& record = GameSaver::Instance().Record();
+        EXPECT_TRUE(record.levels.LevelPassed(0));
+        EXPECT_TRUE(record.levels.LevelPassed(0));
+        EXPECT_EQ(record.levels.currentLevelID, 3010101) << "round the cycle";
+        EXPECT_EQ(States(record.levels), (std::vector<LevelState>{LevelState::Passed, LevelState::Passed, LevelState::Lock}));
+        record.levels.currentLevelID = 3010103;
+        EXPECT_TRUE(record.levels.LevelPassed(0));
+        EXPECT_EQ(record.levels.currentLevelID, 3010103);
+        EXPECT_EQ(record.levels.levels.back().levelState, LevelState::Passed) << "a self-loop";
+    });
+}
+
 // The next level has no record: the current one stays, but the record is still saved.
 TEST(ObjLevels, NextLevelWithoutRecordStillSaves) {
     IN_FRESH_PROCESS({

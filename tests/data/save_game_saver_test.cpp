@@ -150,4 +150,34 @@ TEST(GameSaverApplication, PauseSavesAndResumeDoesNot) {
     });
 }
 
+// A kill between pauses must not lose the session: the record is also written
+// every 30 real seconds of play and when the window loses focus.
+TEST(GameSaverApplication, SavesAtAnIntervalAndOnFocusLoss) {
+    IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        SaverAppScene scene;
+        auto coinsOnDisk = [] {
+            auto r = SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifierBackUp);
+            return r ? r->bag.GetItem(2010101)->count : -1;
+        };
+        for (int i = 0; i < 29 * 10; ++i) scene.world.Step(0.1f);
+        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1"))) << "nothing loaded yet: nothing written";
+
+        GameSaver::Instance().Record().bag.GetItem(2010101)->count = 2100;
+        for (int i = 0; i < 9; ++i) scene.world.Step(0.1f);
+        EXPECT_EQ(coinsOnDisk(), -1) << "29.9 s: not yet";
+        scene.world.Step(0.11f);
+        EXPECT_EQ(coinsOnDisk(), 2100) << "30 s of play";
+
+        GameSaver::Instance().Record().bag.GetItem(2010101)->count = 2200;
+        scene.world.Step(0.1f);
+        EXPECT_EQ(coinsOnDisk(), 2100) << "the interval starts again";
+        scene.world.SendApplicationFocus(true);
+        EXPECT_EQ(coinsOnDisk(), 2100) << "gaining focus writes nothing";
+        scene.world.SendApplicationFocus(false);
+        EXPECT_EQ(coinsOnDisk(), 2200) << "losing focus saves";
+        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier)->bag.GetItem(2010101)->count, 2200);
+    });
+}
+
 }  // namespace

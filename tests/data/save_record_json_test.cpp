@@ -61,7 +61,6 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
     };
     const Case cases[] = {
         {"array at top", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "record: expected an object"},
-        {"no name", [](nlohmann::json& j) { j.erase("name"); }, "name: missing"},
         {"name a number", [](nlohmann::json& j) { j["name"] = 3; }, "name: expected a string"},
         {"stamp a number", [](nlohmann::json& j) { j["saveTimeStamp"] = 0; }, "saveTimeStamp: expected a string"},
         {"bag a string", [](nlohmann::json& j) { j["bag"] = "bag"; }, "bag: expected an object"},
@@ -78,8 +77,6 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
          "bag.items[0].count: expected an int32"},
         {"count huge unsigned", [](nlohmann::json& j) { j["bag"]["items"][0]["count"] = 18446744073709551615ULL; },
          "bag.items[0].count: expected an int32"},
-        {"no itemID", [](nlohmann::json& j) { j["bag"]["items"][1].erase("itemID"); }, "bag.items[1].itemID: missing"},
-        {"levels missing", [](nlohmann::json& j) { j.erase("levels"); }, "levels: missing"},
         {"level list null", [](nlohmann::json& j) { j["levels"]["levels"] = nullptr; }, "levels.levels: expected an array"},
         {"state out of range", [](nlohmann::json& j) { j["levels"]["levels"][1]["levelState"] = 3; },
          "levels.levels[1].levelState: expected 0 (Lock), 1 (Unlock) or 2 (Passed)"},
@@ -87,8 +84,6 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
          "levels.levels[0].levelState: expected 0"},
         {"state as name", [](nlohmann::json& j) { j["levels"]["levels"][0]["levelState"] = "Passed"; },
          "levels.levels[0].levelState: expected an int32"},
-        {"no current level", [](nlohmann::json& j) { j["levels"].erase("currentLevelID"); },
-         "levels.currentLevelID: missing"},
     };
     for (const auto& c : cases) {
         nlohmann::json j = Parse(SaveToJson(Sample()).dump());
@@ -102,6 +97,52 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
         }
         EXPECT_EQ(target.name, "untouched") << c.label;
+    }
+}
+
+// Saves of older or newer versions may lack fields: each reads as it is in a new
+// record, and the fields that are there are kept.
+TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
+    struct Case {
+        const char* label;
+        void (*remove)(nlohmann::json&);
+        void (*expect)(ObjPlayer&);  // turns Sample() into the expected record
+    };
+    const Case cases[] = {
+        {"no name", [](nlohmann::json& j) { j.erase("name"); }, [](ObjPlayer& p) { p.name = "Player"; }},
+        {"no stamp", [](nlohmann::json& j) { j.erase("saveTimeStamp"); }, [](ObjPlayer& p) { p.saveTimeStamp = "0"; }},
+        {"no bag", [](nlohmann::json& j) { j.erase("bag"); }, [](ObjPlayer& p) { p.bag.items.clear(); }},
+        {"bag without items", [](nlohmann::json& j) { j["bag"].erase("items"); },
+         [](ObjPlayer& p) { p.bag.items.clear(); }},
+        {"item without count", [](nlohmann::json& j) { j["bag"]["items"][1].erase("count"); },
+         [](ObjPlayer& p) { p.bag.items.back().count = 0; }},
+        {"item without itemID", [](nlohmann::json& j) { j["bag"]["items"][0].erase("itemID"); },
+         [](ObjPlayer& p) { p.bag.items.front().itemID = 0; }},
+        {"no levels", [](nlohmann::json& j) { j.erase("levels"); }, [](ObjPlayer& p) { p.levels = ObjLevels(); }},
+        {"no level list", [](nlohmann::json& j) { j["levels"].erase("levels"); },
+         [](ObjPlayer& p) { p.levels.levels.clear(); }},
+        {"no current level", [](nlohmann::json& j) { j["levels"].erase("currentLevelID"); },
+         [](ObjPlayer& p) { p.levels.currentLevelID = 0; }},
+        {"record without score and state",
+         [](nlohmann::json& j) {
+             j["levels"]["levels"][0].erase("score");
+             j["levels"]["levels"][0].erase("levelState");
+         },
+         [](ObjPlayer& p) {
+             p.levels.levels.front().score = 0;
+             p.levels.levels.front().levelState = LevelState::Lock;
+         }},
+        {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); }, [](ObjPlayer& p) { p = ObjPlayer(); }},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json j = Parse(SaveToJson(Sample()).dump());
+        c.remove(j);
+        ObjPlayer expected = Sample();
+        c.expect(expected);
+        ObjPlayer back;
+        back.name = "before";
+        EXPECT_NO_THROW(SaveFromJson(j, back)) << c.label;
+        EXPECT_EQ(back, expected) << c.label;
     }
 }
 

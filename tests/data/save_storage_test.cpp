@@ -1,6 +1,9 @@
 #include "data/game_saver_storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // mkfifo
+
+#include <algorithm>
 
 #include "data/game_saver_constant.h"
 #include "data/save_envelope.h"
@@ -23,6 +26,19 @@ ObjPlayer RecordWithCoins(int32_t coins) {
 }
 
 std::string Envelope(const std::string& json) { return EncodeSaveEnvelope(json); }
+
+// The contents of the files that loading set aside for slot, oldest name first.
+std::vector<std::string> SetAside(const std::filesystem::path& dir, const std::string& slot) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(slot + ".unreadable-", 0) == 0) paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+        return a.string().size() != b.string().size() ? a.string().size() < b.string().size() : a < b;
+    });
+    std::vector<std::string> out;
+    for (const auto& p : paths) out.push_back(std::filesystem::is_regular_file(p) ? SaveTestReadFile(p) : "<not a file>");
+    return out;
+}
 
 TEST(SaveStorage, SlotNames) {
     EXPECT_EQ(GameSaverConstant::g_identifier, "SaveData_1");
@@ -131,8 +147,8 @@ const Damage kDamages[] = {
     {"envelope around invalid JSON", [](const std::string&) { return Envelope(R"({"name":"Player",)"); }},
     {"envelope around non-JSON bytes", [](const std::string&) { return Envelope(std::string("\x00\x01\xff", 3)); }},
     {"envelope around JSON of the wrong shape", [](const std::string&) { return Envelope(R"([1,2,3])"); }},
-    {"envelope around a record missing its bag",
-     [](const std::string&) { return Envelope(R"({"name":"Player","saveTimeStamp":"0","levels":{"levels":[],"currentLevelID":0}})"); }},
+    {"envelope around a record whose bag is a list",
+     [](const std::string&) { return Envelope(R"({"name":"Player","saveTimeStamp":"0","bag":[]})"); }},
     {"envelope around a count past int32",
      [](const std::string&) {
          return Envelope(R"({"name":"P","saveTimeStamp":"0","bag":{"items":[{"itemID":1,"count":99999999999}]},)"
@@ -161,8 +177,12 @@ TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
             const auto infos = log.Infos();
             EXPECT_EQ(std::vector<std::string>(infos.end() - 2, infos.end()),
                       (std::vector<std::string>{"[Korvo] 加载备份存档成功", "[Korvo] 加载存档结束."}));
-            EXPECT_EQ(damage.apply(intact), SaveTestReadFile(sandbox.slot("SaveData_1"))) << "loading never writes";
+            EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1"))) << "set aside";
+            const auto aside = SetAside(sandbox.dataDir(), "SaveData_1");
+            ASSERT_FALSE(aside.empty());
+            EXPECT_EQ(aside.back(), damage.apply(intact)) << "set aside unchanged";
         }
+        EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1").size(), std::size(kDamages)) << "none replaced";
         // The next save rewrites both slots.
         storage.Save(&record);
         EXPECT_EQ(SaveTestReadFile(sandbox.slot("SaveData_1")), intact);
@@ -202,6 +222,53 @@ TEST(SaveStorage, BothSlotsDamagedGivesTwoErrorsAndANewRecord) {
         EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 加载主存档失败:", 0), 0u);
         EXPECT_EQ(log.Errors()[1].rfind("[Korvo] 加载备份存档失败:", 0), 0u);
         EXPECT_EQ(log.CountStartingWith("[Korvo] 没有存档，创建一份新的存档"), 1);
+    });
+}
+
+// One flipped byte in each slot must not lose the record for good: both are
+// renamed aside, with a line naming where, before the next save writes new slots.
+TEST(SaveStorage, UnreadableSlotsAreSetAsideBeforeTheNextSave) {
+    IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer record = RecordWithCoins(2000);
+        storage.Save(&record);
+        const std::string main = FlipMiddleByte(SaveTestReadFile(sandbox.slot("SaveData_1")));
+        const std::string backup = FlipMiddleByte(SaveTestReadFile(sandbox.slot("SaveData_1_BackUp")));
+        SaveTestWriteFile(sandbox.slot("SaveData_1"), main);
+        SaveTestWriteFile(sandbox.slot("SaveData_1_BackUp"), backup);
+        LogCapture log;
+        const ObjPlayer fresh = storage.Load();
+        EXPECT_EQ(fresh, ObjPlayer());
+        storage.Save(&fresh);
+        EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1"), std::vector<std::string>{main});
+        EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1_BackUp"), std::vector<std::string>{backup});
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 无法读取的存档已移到:" + sandbox.dataDir().string() + "/SaveData_1.unreadable-"), 1);
+        EXPECT_EQ(log.CountStartingWith("[Korvo] 无法读取的存档已移到:" + sandbox.dataDir().string() + "/SaveData_1_BackUp.unreadable-"), 1);
+        // The new slots hold the new record.
+        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier), fresh);
+    });
+}
+
+// A FIFO or a directory in a slot's place is not read (a FIFO would block the
+// open for ever): it is reported, set aside, and the other slot used.
+TEST(SaveStorage, SlotThatIsNotARegularFileIsRefused) {
+    IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        const ObjPlayer record = RecordWithCoins(9);
+        storage.Save(&record);
+        std::filesystem::remove(sandbox.slot("SaveData_1"));
+        ASSERT_EQ(::mkfifo(sandbox.slot("SaveData_1").c_str(), 0600), 0);
+        LogCapture log;
+        EXPECT_EQ(storage.Load(), record);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("is not a regular file"), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1"), std::vector<std::string>{"<not a file>"});
+        storage.Save(&record);
+        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier), record);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "data/table_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -124,6 +125,33 @@ TEST_F(TableToolTest, BadInputExitsOneWithOneLineNamingTheField) {
     EXPECT_EQ(m_err.str().rfind("laundry-tables: " + PathOf("damaged") + ": LEVEL: Para entry 0 (LEVEL_DATA): ", 0), 0u)
         << m_err.str();
     EXPECT_EQ(m_out.str(), "");
+}
+
+// -o onto a device, FIFO, directory or symbolic link used to replace it with a
+// regular file (run as root, -o /dev/full destroyed the device node).
+TEST_F(TableToolTest, OnlyARegularFileIsReplaced) {
+    const std::string source = (kTables / "ITEMS.json").string();
+    Write("target", "old");
+    fs::create_symlink(m_dir / "target", m_dir / "link");
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    fs::create_directory(m_dir / "dir");
+    for (const char* name : {"link", "fifo", "dir"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run({"encode", "ITEMS", source, "-o", PathOf(name)}), TableTool::kExitBadInput);
+        EXPECT_EQ(m_err.str(), "laundry-tables: " + PathOf(name) + ": not a regular file; refusing to replace it\n");
+        EXPECT_FALSE(fs::exists(PathOf(name) + ".tmp"));
+    }
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link"));
+    EXPECT_EQ(ReadFile(m_dir / "target"), "old") << "nothing written through the link";
+    EXPECT_TRUE(fs::is_fifo(m_dir / "fifo"));
+    EXPECT_EQ(Run({"encode", "ITEMS", source, "-o", PathOf("target")}), 0) << "a regular file is replaced";
+
+    // Decoding into an output that fails (a full disk) is a failed run, not a silent one.
+    std::ostringstream failing;
+    failing.setstate(std::ios::badbit);
+    m_err.str("");
+    EXPECT_EQ(TableTool::Run({"decode", "ITEMS", PathOf("target")}, failing, m_err), TableTool::kExitBadInput);
+    EXPECT_EQ(m_err.str(), "laundry-tables: cannot write standard output\n");
 }
 
 // The program itself: main() hands over the arguments and the exit code.

@@ -130,15 +130,22 @@ TEST_F(LaundrySimTest, PointerScriptPlaysOnTheVirtualScreen) {
     {"name": "Toggle", "components": [
       {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [300, 120]}, {"type": "Image"},
       {"type": "Toggle", "isOn": false}]}]}]})";
-    // The centre of a 1080x1920 virtual screen, pressed and released; one bad line.
-    std::ofstream(dir / "tap.jsonl") << "{\"t\": 0.1, \"type\": \"down\", \"x\": 540, \"y\": 960}\n"
-                                        "{\"t\": 0.2, \"type\": \"up\", \"x\": 540, \"y\": 960}\n"
-                                        "{\"t\": 0.3, \"type\": \"jump\", \"x\": 1, \"y\": 1}\n";
+    // The centre of a 1080x1920 virtual screen, pressed and released.
+    const std::string tap = "{\"t\": 0.1, \"type\": \"down\", \"x\": 540, \"y\": 960}\n"
+                            "{\"t\": 0.2, \"type\": \"up\", \"x\": 540, \"y\": 960}\n";
+    std::ofstream(dir / "tap.jsonl") << tap;
     SimRun run = Run({"--data-dir", data.string(), "--seconds", "1", "--scene", (dir / "Buttons.json").string(),
                       "--input", (dir / "tap.jsonl").string(), "--report", (dir / "r.json").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Report(dir / "r.json")["inputErrors"], 1);
-    EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+    EXPECT_EQ(Report(dir / "r.json")["inputErrors"], 0);
+
+    // A script with a bad line is a failed run, not a run that silently skips it.
+    std::ofstream(dir / "bad.jsonl") << tap << "{\"t\": 0.3, \"type\": \"jump\", \"x\": 1, \"y\": 1}\n";
+    SimRun bad = Run({"--data-dir", data.string(), "--seconds", "1", "--scene", (dir / "Buttons.json").string(),
+                      "--input", (dir / "bad.jsonl").string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("line 3"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.out.empty()) << "no report";
 
     SimRun missing = Run({"--data-dir", data.string(), "--input", (dir / "nothing.jsonl").string()});
     EXPECT_EQ(missing.exitCode, 1);
@@ -150,6 +157,7 @@ TEST_F(LaundrySimTest, BadOptionsPrintTheUsageAndExitWithTwo) {
         {"--bogus"},          {"--seconds"},          {"--seconds", "-1"},  {"--seconds", "soon"},
         {"--fps", "0"},       {"--fps", "1.5"},       {"--seed", "-3"},     {"--screen", "1080"},
         {"--screen", "0x10"}, {"--click", "@3"},      {"--click", "b@x"},   {"--report", ""},
+        {"--seconds", "0x10"}, {"--seconds", "inf"},  {"--seconds", " 5"},  {"--click", "b@0x1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));
@@ -163,4 +171,61 @@ TEST_F(LaundrySimTest, BadOptionsPrintTheUsageAndExitWithTwo) {
     SimRun scene = Run({"--data-dir", data.string(), "--scene", "NoSuchScene"});
     EXPECT_EQ(scene.exitCode, 1);
     EXPECT_NE(scene.err.find("NoSuchScene"), std::string::npos);
+}
+
+// Each way a run can fail exits 1 with one line saying why: it used to exit 0.
+TEST_F(LaundrySimTest, FailedRunsExitOneSayingWhy) {
+    std::ofstream(dir / "Unknown.json") << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})";
+    fs::create_directories(dir / "script.jsonl");
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"input script is a directory", {"--data-dir", data.string(), "--input", (dir / "script.jsonl").string()},
+         "cannot read the input script"},
+        {"scene with an unknown type", {"--data-dir", data.string(), "--scene", (dir / "Unknown.json").string()},
+         "Unknown.json' did not load cleanly"},
+        {"data directory refuses files", {"--data-dir", "/proc/self"}, "cannot write in the data directory '/proc/self'"},
+        {"report on a full disk", {"--data-dir", data.string(), "--report", "/dev/full"},
+         "cannot write the report '/dev/full'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--seconds", "0.5"});
+        SimRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << "no report on stdout";
+    }
+}
+
+// "stalled": a playing run in which nothing was served, produced or earned for
+// its last two minutes. An idle player stalls the shop; the autopilot does not;
+// a run that never started playing is not stalled.
+TEST_F(LaundrySimTest, StalledTellsAShopWhereNothingHappensForTwoMinutes) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> extra;
+        bool stalled;
+    };
+    const std::vector<Case> cases = {
+        {"idle player", {"--seconds", "200", "--click", "startBtn"}, true},
+        {"autopilot", {"--seconds", "150", "--click", "startBtn", "--autopilot"}, false},
+        {"never started", {"--seconds", "200"}, false},
+        {"idle but short", {"--seconds", "100", "--click", "startBtn"}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args = {"--data-dir", (dir / ("d" + std::to_string(n))).string(), "--seed", "1",
+                                         "--report", (dir / ("r" + std::to_string(n) + ".json")).string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        SimRun run = Run(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Report(dir / ("r" + std::to_string(n) + ".json"))["stalled"], c.stalled);
+        ++n;
+    }
 }

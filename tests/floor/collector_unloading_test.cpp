@@ -48,6 +48,30 @@ TEST_F(CollectorUnloadingTest, CleanClothesAtADirtyInputGoNowhereAndTheRoutineEn
     EXPECT_EQ(station->NowInputAreaCount(), 0);
 }
 
+// The input area takes another kind than its station: AcceptInput refuses the
+// bundles, and the carrier keeps them (they used to leave the hand, ride on
+// unseen and count as delivered).
+TEST_F(CollectorUnloadingTest, ARefusedHandOverKeepsTheItemInTheHand) {
+    Load(10);
+    Step();
+    station->inputArea->SetCollectableItemType(ECollectableItemType::CleanCloth);
+    GameObject* a = Carry(ECollectableItemType::DirtyCloth);
+    GameObject* b = Carry(ECollectableItemType::DirtyCloth);
+    test_support::LogCapture logs;
+    EnterInput();
+    Step(40);
+    EXPECT_FALSE(collector->unloadRoutine.IsRunning());
+    EXPECT_EQ(collector->ItemsCountInHand(), 2);
+    ASSERT_EQ(collector->collectedItemList.size(), 2u);
+    EXPECT_EQ(collector->collectedItemList[0].get(), a);
+    EXPECT_EQ(collector->collectedItemList[1].get(), b);
+    EXPECT_EQ(station->NowInputAreaCount(), 0);
+    EXPECT_EQ(station->ExpressionInputCount(), 0);
+    EXPECT_TRUE(station->InputAreaItemList().empty());
+    EXPECT_EQ(logs.Count(LogType::Error), 2);
+    EXPECT_TRUE(logs.Contains("接受的物品与预设的接收区类型不符"));
+}
+
 TEST_F(CollectorUnloadingTest, BatchOfThreeOnThreeFramesThenTheHalfSecondPause) {
     Load(10);
     for (int i = 0; i < 5; ++i) Carry(ECollectableItemType::DirtyCloth);

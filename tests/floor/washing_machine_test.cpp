@@ -228,13 +228,57 @@ TEST_F(WashingMachineTest, TheAlternativeClothAppearance) {
               (Color{0, 1, 0, 1}));
 }
 
-TEST_F(WashingMachineTest, ACleanTemplateWithoutAnItemComponentIsReportedAtLanding) {
-    WashingMachine* m = LoadOne({{1, 2, 2}}, R"({"type": "MeshRenderer"})");
+// Each wash reserves an output place that only taking the bundle releases: a
+// template without a CollectableItem used to jam the machine for good after
+// its capacity of washes. It is now refused at start and washes nothing.
+TEST_F(WashingMachineTest, ACleanTemplateWithoutAnItemComponentIsRefusedAtStart) {
     test_support::LogCapture logs;
-    DeliverDirty(m);
-    for (int i = 0; i < 40 && m->NowOutputAreaCount() < 1; ++i) Step(1, kDt);
-    EXPECT_TRUE(logs.Contains("零件缺少CollectableItem组件"));
-    EXPECT_EQ(m->OutputAreaItemList().size(), 1u) << "it lies in the list";
-    EXPECT_EQ(TakeTop(m), nullptr) << "but can never be taken";
-    EXPECT_EQ(m->ExpressionOutputCount(), 1);
+    WashingMachine* m = LoadOne({{1, 4, 2}}, R"({"type": "MeshRenderer"})");
+    EXPECT_TRUE(logs.Contains("': the clean-bundle template (finalPart) is missing or has no CollectableItem; it washes nothing"));
+    EXPECT_FALSE(m->CanWash());
+    for (int i = 0; i < 4; ++i) DeliverDirty(m);
+    Step(40, kDt);
+    EXPECT_EQ(m->ExpressionOutputCount(), 0) << "no place reserved";
+    EXPECT_EQ(m->NowInputAreaCount(), 4) << "the dirty bundles wait in the input";
+    EXPECT_TRUE(m->OutputAreaItemList().empty());
+}
+
+// A bundle that lands without a CollectableItem (its template changed after the
+// check) is destroyed and its place released: the machine goes on washing.
+TEST_F(WashingMachineTest, ABundleLandingWithoutAnItemComponentReleasesItsPlace) {
+    WashingMachine* m = LoadOne({{1, 4, 2}});
+    DestroyImmediate(m->finalPart->GetComponent<CollectableItem>());
+    test_support::LogCapture logs;
+    for (int i = 0; i < 3; ++i) DeliverDirty(m);
+    Step(60, kDt);
+    int reported = 0;
+    for (const auto& [type, text] : logs.lines) reported += text.find("零件缺少CollectableItem组件") != std::string::npos;
+    EXPECT_EQ(reported, 3) << "three washes, none jams";
+    EXPECT_EQ(m->ExpressionOutputCount(), 0);
+    EXPECT_EQ(m->NowOutputAreaCount(), 0);
+    EXPECT_TRUE(m->OutputAreaItemList().empty());
+    EXPECT_EQ(m->ExpressionInputCount(), 0);
+}
+
+// Taking the top bundle while the next one flies in: it lands on the real top,
+// so the stack keeps no gap and the bundle after it does not overlap.
+TEST_F(WashingMachineTest, ABundleLandsOnTheRealTopWhenOneIsTakenDuringItsFlight) {
+    WashingMachine* m = LoadOne({{1, 4, 4}});
+    for (int i = 0; i < 4; ++i) DeliverDirty(m);
+    auto stepUntil = [this](const std::function<bool()>& done) {
+        for (int i = 0; i < 80 && !done(); ++i) Step(1, kDt);
+        return done();
+    };
+    ASSERT_TRUE(stepUntil([&] { return m->ExpressionOutputCount() == 3 && m->NowOutputAreaCount() == 2; }));
+    GameObject* taken = TakeTop(m);
+    ASSERT_NE(taken, nullptr);
+    Destroy(taken);
+    ASSERT_TRUE(stepUntil([&] { return m->NowOutputAreaCount() == 3; })) << "two more land";
+    const float base = m->outputArea->transform()->position().y;
+    std::vector<float> heights;
+    for (const auto& go : m->OutputAreaItemList()) heights.push_back(go->transform()->position().y - base);
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_NEAR(heights[0], 0.0f, 1e-4);
+    EXPECT_NEAR(heights[1], 0.5f, 1e-4) << "no gap where the taken bundle was";
+    EXPECT_NEAR(heights[2], 1.0f, 1e-4) << "no overlap with the one before";
 }

@@ -113,6 +113,24 @@ TEST_F(CommonTimeMgrTest, TenSecondTimerPausedSixtySeconds) {
     EXPECT_TRUE(mgr->Timers().empty());
 }
 
+// In the game window the world runs no frames while minimised; the time away
+// still counts because real time follows the host's clock, not the frame sum.
+TEST_F(CommonTimeMgrTest, TimeAwayWithoutFramesIsCreditedFromTheRealClock) {
+    double wall = 5.0;
+    world.SetRealtimeClock([&wall] { return wall; });
+    std::vector<int> away;
+    auto t = std::make_shared<CommonTimer>(100.0f, nullptr, false, nullptr, [&](int s) { away.push_back(s); });
+    mgr->AddTimer(t);
+    wall += 0.25;
+    Step(1, 0.25f);
+    World::Current()->SendApplicationPause(true);
+    wall += 90.0;  // minimised: no Step at all
+    World::Current()->SendApplicationPause(false);
+    World::Current()->SendApplicationFocus(true);
+    EXPECT_EQ(away, std::vector<int>{90});
+    EXPECT_DOUBLE_EQ(world.time().realtimeSinceStartup, 95.25);
+}
+
 TEST_F(CommonTimeMgrTest, FocusWithoutPauseCreditsNothing) {
     std::vector<int> away;
     auto t = std::make_shared<CommonTimer>(10.0f, nullptr, false, nullptr, [&](int s) { away.push_back(s); });

@@ -131,3 +131,53 @@ TEST_F(GameLevelManagerTest, CurrentLevelComesFromTheSavedRecord) {
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Level_3010102", "GameUI"}));
     EXPECT_EQ(levels->GetCurLevelName(), "Factory");
 }
+
+// A saved currentLevelID that cannot be loaded (no row, or no scene file) must
+// not leave an empty screen for ever: the record falls back to a sound level.
+TEST_F(GameLevelManagerTest, AStaleCurrentLevelFallsBackToASoundLevel) {
+    struct Case {
+        const char* label;
+        int32_t stored;
+        LevelState secondLevel;  // how far the record got
+        int32_t expected;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"unknown id", 999999, LevelState::Lock, 3010101, "Level_3010101"},
+        {"negative id", -1, LevelState::Lock, 3010101, "Level_3010101"},
+        {"unknown id, second level reached", 999999, LevelState::Unlock, 3010102, "Level_3010102"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ObjLevels& levels = GameSaver::Instance().Record().levels;
+        for (ObjLevelRecord& r : levels.levels)
+            if (r.levelID == 3010102) r.levelState = c.secondLevel;
+        levels.currentLevelID = c.stored;
+        test_support::LogCapture logs;
+        levels.currentLevelID = c.stored;
+        GameLevelManager::Instance()->LoadCurrentLevel();
+        ASSERT_TRUE(StepUntilChangeEnds());
+        EXPECT_TRUE(logs.Contains("[Korvo] 存档的当前关卡无法加载 id=" + std::to_string(c.stored) + ",改为加载 id=" +
+                                  std::to_string(c.expected)));
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{c.scene, "GameUI"}));
+        EXPECT_EQ(levels.currentLevelID, c.expected) << "the next save stores a sound level";
+        EXPECT_EQ(controller->GameState(), EGameState::GamePrepare);
+    }
+}
+
+TEST_F(GameLevelManagerTest, ALevelWhoseSceneIsMissingIsNotStarted) {
+    LoadAndWait(3010101);
+    std::filesystem::remove(root_ / "scenes" / "Level_3010102.json");
+    test_support::LogCapture logs;
+    levels->LoadLevel(3010102);
+    EXPECT_TRUE(logs.Contains("[Korvo] 关卡场景不存在 id=3010102 scene=Level_3010102"));
+    EXPECT_FALSE(SceneChangeController::Instance()->IsChanging()) << "no change towards a missing scene";
+    EXPECT_EQ(levels->GetCurLevelIdx(), 0);
+
+    // Saved as the current level, it falls back to the first level at the next start.
+    GameSaver::Instance().Record().levels.currentLevelID = 3010102;
+    levels->LoadCurrentLevel();
+    ASSERT_TRUE(StepUntilChangeEnds());
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Level_3010101", "GameUI"}));
+    EXPECT_EQ(GameSaver::Instance().Record().levels.currentLevelID, 3010101);
+}

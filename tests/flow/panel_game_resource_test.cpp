@@ -137,3 +137,30 @@ TEST_F(GameResourceTest, IncreaseAnimDiesWithItsTextAndRefusesNone) {
     EXPECT_FALSE(UIGameResource::IncreaseAnim(nullptr, 0, 1));
     EXPECT_TRUE(logs.Contains("IncreaseAnim without a text"));
 }
+
+// The panels' and the coin display's handlers are bound to the components, not
+// to their objects: a component destroyed alone is never called again (it
+// used to be called through a dangling pointer) and its registrations go.
+TEST_F(GameResourceTest, HandlersOfAComponentDestroyedAloneAreDropped) {
+    LoadGameUi();
+    std::vector<engine::GameObject*> hosts;
+    for (UIBasePanel* panel : FindObjectsOfType<UIBasePanel>()) {
+        hosts.push_back(panel->gameObject());
+        DestroyImmediate(panel);
+    }
+    for (UIGameResource* display : FindObjectsOfType<UIGameResource>()) {
+        hosts.push_back(display->gameObject());
+        DestroyImmediate(display);
+    }
+    ASSERT_GE(hosts.size(), 4u) << "GameUI has panels and a coin display";
+    const size_t coinListeners = EventManager::Instance()->ListenerCount(static_cast<int>(EEventType::Logic_AddItem));
+    ASSERT_GE(coinListeners, 1u);
+    for (engine::GameObject* host : hosts) ASSERT_TRUE(Ref<engine::GameObject>(host)) << "objects stay";
+    for (EEventType key : {EEventType::Game_Prepare, EEventType::Game_Playing, EEventType::Game_Win,
+                           EEventType::Game_Lose, EEventType::System_Shop, EEventType::Logic_AddItem,
+                           EEventType::Logic_ReduceItem})
+        Trigger(key, 5, 1);
+    Step();
+    for (EEventType key : {EEventType::Game_Prepare, EEventType::Game_Win, EEventType::Logic_AddItem})
+        EXPECT_EQ(EventManager::Instance()->ListenerCount(static_cast<int>(key)), 0u) << static_cast<int>(key);
+}

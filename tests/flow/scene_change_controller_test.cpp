@@ -81,6 +81,57 @@ TEST_F(SceneChangeTest, ThrowingFinishCallbackIsLoggedAndTheChangeCompletes) {
     EXPECT_FALSE(c->m_loadSceneFinish);
 }
 
+// Whatever a requester's callback throws, std::exception or not, from the
+// asynchronous finish routine too, is logged and the change still ends.
+TEST_F(SceneChangeTest, AnythingACallbackThrowsIsLoggedAndTheChangeCompletes) {
+    struct Case {
+        const char* label;
+        void (*arm)(SceneChangeController&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"mid action throws an int", [](SceneChangeController& c) { c.m_loadSceneMidAction = [] { throw 42; }; },
+         "[tobi]加载场景中回调报错:unknown exception"},
+        {"finish-before throws a string", [](SceneChangeController& c) { c.m_loadSceneFinish = [] { throw std::string("x"); }; },
+         "[tobi]加载场景结束前,回调报错,unknown exception"},
+        {"async finish throws after a frame",
+         [](SceneChangeController& c) {
+             c.m_asyncLoadSceneFinish = []() -> Routine {
+                 co_await NextFrame{};
+                 throw std::runtime_error("async finish failed");
+             };
+         },
+         "async finish failed"},
+        {"async finish cannot be made",
+         [](SceneChangeController& c) {
+             c.m_asyncLoadSceneFinish = []() -> Routine { throw std::runtime_error("no routine"); };
+         },
+         "[tobi]加载场景结束前,异步回调报错,"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        SceneManager::LoadScene("Start");
+        auto* c = SceneChangeController::Instance();
+        c->m_loadSceneMidAction = nullptr;
+        int finished = 0;
+        c->m_finish = [&finished] {
+            ++finished;
+            throw 7;  // the last callback may throw as well
+        };
+        k.arm(*c);
+        test_support::LogCapture logs;
+        c->StartChange({"Level", "GameUI"});
+        RunChange(c);
+        EXPECT_FALSE(c->IsChanging());
+        EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Level", "GameUI"}));
+        EXPECT_EQ(FindObjectOfType<ChangeSceneLoading>(), nullptr) << "the loading screen is gone";
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(logs.Contains(k.line));
+        EXPECT_TRUE(logs.Contains("[tobi]加载场景结束,回调报错,unknown exception"));
+        EXPECT_FALSE(c->m_asyncLoadSceneFinish);
+    }
+}
+
 TEST_F(SceneChangeTest, UnknownSceneWaitsForeverWithTheLoadingScreenUp) {
     auto* c = SceneChangeController::Instance();
     c->StartChange({"NoSuchLevel", "GameUI"});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "nav_test_floor.h"
@@ -77,6 +78,12 @@ TEST(NavMeshBuild, BadInputGivesStatusAndKeepsTheOldMesh) {
     negativeTiles.tileSize = -4;
     NavGeometry steep;  // a 60-degree ramp only
     steep.AddFloorTriangle({0, 0, 0}, {10, 0, 0}, {0, 17.3f, 10});
+    NavGeometry far = ShopFloor();  // a box at 1e18 used to overflow the grid size
+    far.AddFloorBox(Box({1e18f, 0, 1e18f}, {2, 0.1f, 2}));
+    NavGeometry farDown = ShopFloor();
+    farDown.AddObstacleBox(Box({0, -1e18f, 0}, {2, 2, 2}));
+    NavGeometry infinite = ShopFloor();
+    infinite.AddFloorBox(Box({std::numeric_limits<float>::infinity(), 0, 0}, {2, 0.1f, 2}));
     NavGeometry covered = ShopFloor();
     covered.AddObstacleBox(Box({0, 0.5f, 0}, {41, 1, 41}));
     const std::vector<Case> cases = {
@@ -86,6 +93,9 @@ TEST(NavMeshBuild, BadInputGivesStatusAndKeepsTheOldMesh) {
         {"negative tile size", ShopFloor(), negativeTiles, NavBuildStatus::BadSettings},
         {"too steep", steep, {}, NavBuildStatus::NoFloor},
         {"all carved", covered, {}, NavBuildStatus::NoFloor},
+        {"floor box at 1e18", far, {}, NavBuildStatus::TooLarge},
+        {"obstacle 1e18 below", farDown, {}, NavBuildStatus::TooLarge},
+        {"infinite floor box", infinite, {}, NavBuildStatus::TooLarge},
     };
     NavMesh mesh;
     ASSERT_EQ(mesh.Build(ShopFloor()), NavBuildStatus::Ok);

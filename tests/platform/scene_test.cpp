@@ -122,6 +122,51 @@ TEST_F(SceneTest, BadFieldsAndTypesAreErrorsNamingFileAndObject) {
     EXPECT_EQ(GameObject::Find("Root/Kid")->GetComponent<Linker>()->speed, 1);
 }
 
+// Numbers a field's type cannot hold are refused before any conversion (1e20
+// into an int was undefined behaviour); the field keeps its value.
+TEST_F(SceneTest, NumbersOutsideTheFieldsRangeAreRefused) {
+    struct Case {
+        const char* field;
+        const char* number;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"count", "1e20", "number out of range"},
+        {"count", "-1e20", "number out of range"},
+        {"count", "1e300", "number out of range"},
+        {"count", "2147483648", "number out of range"},
+        {"count", "-2147483649", "number out of range"},
+        {"count", "18446744073709551615", "number out of range"},
+        {"count", "9223372036854775807", "number out of range"},
+        {"count", "2.5", "expected a whole number"},
+        {"count", "2147483647", ""},
+        {"count", "-2147483648", ""},
+        {"count", "3.0", ""},
+        {"speed", "1e300", "number out of range"},
+        {"speed", "-1e39", "number out of range"},
+        {"speed", "3.4e38", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.number);
+        const std::string name = "Numbers" + std::to_string(n++);
+        const std::string rows = std::string(c.field) == "count" ? std::string(R"("rows": [{"count": )") + c.number + "}]"
+                                                                 : std::string(R"("speed": )") + c.number;
+        WriteResource("scenes/" + name + ".json",
+                      R"({"objects": [{"name": "N", "components": [{"type": "Linker", )" + rows + "}]}]}");
+        test_support::LogCapture logs;
+        ASSERT_TRUE(SceneManager::LoadScene(name).isLoaded());
+        Linker* l = GameObject::Find("N")->GetComponent<Linker>();
+        if (*c.error) {
+            EXPECT_TRUE(logs.Contains(c.error));
+            if (std::string(c.field) == "speed") EXPECT_EQ(l->speed, 1);
+            else EXPECT_EQ(l->rows.at(0).count, 0);
+        } else {
+            EXPECT_EQ(logs.Count(LogType::Error), 0);
+        }
+    }
+}
+
 TEST_F(SceneTest, MalformedAndTooDeepFilesFailCleanly) {
     test_support::LogCapture logs;
     WriteResource("scenes/Broken.json", R"({"objects": [ {"name": )");

@@ -272,6 +272,21 @@ std::string CheckSettings(const NavBuildSettings& s) {
     return {};
 }
 
+// Recast turns extents into int cell counts with plain casts: a box at 1e18
+// (or a non-finite one) would overflow them, so such geometry is refused first.
+std::string CheckExtent(const Prepared& p, const NavBuildSettings& s) {
+    constexpr double kMaxCellsPerAxis = 1 << 20;
+    const char* axes[3] = {"x", "y", "z"};
+    for (int a = 0; a < 3; ++a) {
+        const double cell = a == 1 ? s.cellHeight : s.cellSize;
+        const double cells = (static_cast<double>(p.bmax[a]) - static_cast<double>(p.bmin[a])) / cell;
+        if (!std::isfinite(p.bmin[a]) || !std::isfinite(p.bmax[a]) || !(cells <= kMaxCellsPerAxis))
+            return fmt::format("the geometry spans {} to {} on {}, more than {} cells", p.bmin[a], p.bmax[a], axes[a],
+                               kMaxCellsPerAxis);
+    }
+    return {};
+}
+
 }  // namespace
 
 const char* NavBuildStatusName(NavBuildStatus s) {
@@ -300,6 +315,11 @@ NavBuildOutput BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings&
         return out;
     }
     const Prepared prep = Prepare(geometry, settings);
+    if (std::string far = CheckExtent(prep, settings); !far.empty()) {
+        out.status = NavBuildStatus::TooLarge;
+        out.message = std::move(far);
+        return out;
+    }
     int gw = 0, gh = 0;
     rcCalcGridSize(prep.bmin, prep.bmax, settings.cellSize, &gw, &gh);
     constexpr long long kMaxCells = 4096LL * 4096LL;

@@ -36,6 +36,9 @@ void StartFirstScene(const std::string& name) {
 
 int RunLoop(Display& display, World& world) {
     Clock::time_point last = Clock::now();
+    // Real time follows the wall clock, minimised spells included (timers credit them).
+    const Clock::time_point start = last;
+    world.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     bool paused = false;
     for (;;) {
         for (const WindowEvent& e : display.PollEvents()) {

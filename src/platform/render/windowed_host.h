@@ -6,7 +6,8 @@
 //    window events, UI frame, World::Step with the real frame time, swap;
 //  - focus lost/gained -> OnApplicationFocus(false/true); minimised ->
 //    OnApplicationPause(true) and the world waits; restored ->
-//    OnApplicationPause(false);
+//    OnApplicationPause(false); real time since start-up follows the steady
+//    clock, so the time spent minimised counts;
 //  - window closed or Application::Quit() -> OnApplicationQuit, return 0.
 #pragma once
 #include <iosfwd>
