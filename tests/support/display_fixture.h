@@ -55,8 +55,10 @@ class DrawWindow {
 public:
     // The window at the default portrait size, without vsync, resizing or
     // high-DPI scaling; nullptr and a one-line `error` when it cannot open.
-    static std::unique_ptr<DrawWindow> Open(engine::World& world, std::string& error) {
+    static std::unique_ptr<DrawWindow> Open(engine::World& world, std::string& error,
+                                            int multisamples = engine::WindowSettings{}.multisamples) {
         engine::WindowSettings ws;
+        ws.multisamples = multisamples;
         ws.vsync = false;
         ws.resizable = false;
         ws.highDpi = false;

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/log.h"
 #include "platform/render/frame_fingerprint.h"
 #include "platform/render/gui.h"
@@ -15,6 +18,8 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     std::unique_ptr<Display> d(new Display());
     d->window_ = Window::Open(settings, error);
     if (!d->window_) return nullptr;
+    std::copy(std::begin(settings.clearColor), std::end(settings.clearColor), d->clearColor_);
+    d->multisamples_ = settings.multisamples;
     if (!d->renderer_.Init(error)) return nullptr;
     Gui::Init();
     GuiSdlFeed::Install();
@@ -26,6 +31,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
 }
 
 Display::~Display() {
+    multisample_.Release();
     ScreenCapture::SetDisplayAvailable(false);
     if (Gui::inFrame()) Gui::EndFrame();
     gui_.Shutdown();
@@ -71,8 +77,11 @@ void Display::EndFrame() {
     if (cameras_.empty()) {
         glViewport(0, 0, width(), height());
         glDepthMask(GL_TRUE);
-        glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+        glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (multisample_.Begin(width(), height(), multisamples_)) {
+        renderer_.Render(scene_, cameras_, width(), height());
+        multisample_.Resolve();
     } else {
         renderer_.Render(scene_, cameras_, width(), height());
     }

@@ -7,6 +7,9 @@
 //   world.Step(dt);                  // the draw phase calls DrawScene
 //   display.EndFrame();              // UI over the scene, screenshots, swap
 //
+// The scene is drawn multisampled (WindowSettings::multisamples) when the
+// driver allows, then the UI over it.
+//
 // A frame that would draw exactly what the last presented one drew (same
 // scene list, cameras and UI draw data) is neither painted nor swapped, so a
 // game at rest leaves the rasteriser idle; a screenshot request, a resize or
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "platform/render/gui_renderer.h"
+#include "platform/render/multisample_target.h"
 #include "platform/render/render_camera.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
@@ -41,6 +45,8 @@ public:
     void EndFrame();
     // Paints the next frame even if it repeats the last one.
     void ForceRedraw() { presented_ = false; }
+    // Samples per pixel the scene was last drawn with (0: none).
+    int multisamples() const { return multisample_.samples(); }
     // Frames left unpainted because they repeated the last one.
     long long framesSkipped() const { return framesSkipped_; }
 
@@ -56,6 +62,9 @@ private:
     GuiRenderer gui_;
     int feedListener_ = 0;
     bool sceneDrawn_ = false;
+    float clearColor_[3] = {};  // frames without a camera
+    int multisamples_ = 0;      // asked for
+    MultisampleTarget multisample_;
     // This frame's scene, drawn in EndFrame once the UI is known.
     RenderList scene_;
     std::vector<RenderCamera> cameras_;

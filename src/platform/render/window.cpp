@@ -74,6 +74,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_MakeCurrent(win->window_, win->context_);
     KeepGlDriverLoaded();
     win->SetVsync(settings.vsync);
+    // The first picture is the clear colour, at once, before fonts and shaders load.
+    glClearColor(settings.clearColor[0], settings.clearColor[1], settings.clearColor[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    win->SwapBuffers();
     return win;
 }
 

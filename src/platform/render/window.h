@@ -28,6 +28,11 @@ struct WindowSettings {
     bool highDpi = true;
     bool hidden = false;
     bool vsync = true;
+    // Samples per pixel the 3D scene is drawn with, for smooth edges (0 or 1:
+    // none); fewer when the driver offers fewer.
+    int multisamples = 4;
+    // The colour of the first frame, shown before anything is drawn.
+    float clearColor[3] = {0.12f, 0.13f, 0.16f};
 };
 
 enum class WindowEventKind { Quit, FocusGained, FocusLost, Minimized, Restored, Resized };

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/application.h"
+#include "platform/audio/audio.h"
 #include "platform/input/input_sdl_feed.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
@@ -23,7 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+
 constexpr int kDefaultFrameRate = 60;
+// Opening the audio device can take a tenth of a second: it waits until
+// start-up has settled (this many frames without a scene operation).
+constexpr int kAudioAfterQuietFrames = 30;
 
 void StartFirstScene(const std::string& name) {
     if (!name.empty() && Resources::Exists("scenes/" + name + ".json")) {
@@ -40,6 +45,7 @@ int RunLoop(Display& display, World& world) {
     const Clock::time_point start = last;
     world.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     bool paused = false;
+    int quietFrames = 0;
     for (;;) {
         for (const WindowEvent& e : display.PollEvents()) {
             switch (e.kind) {
@@ -72,6 +78,13 @@ int RunLoop(Display& display, World& world) {
             world.SendApplicationQuit();
             return 0;
         }
+        // Scenes still loading: the next frame at once (the loading screen is
+        // all there is to show, and it shows sooner done).
+        if (world.scenes().HasOperationsUnderWay()) {
+            quietFrames = 0;
+            continue;
+        }
+        if (++quietFrames == kAudioAfterQuietFrames) Audio::Open();  // without a device the game runs silent
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
@@ -96,6 +109,7 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
         });
         StartFirstScene(settings.firstScene);
         int code = RunLoop(*display, world);
+        Audio::Close();
         window.RemoveEventListener(feed);
         world.GetSystem<RenderSystem>().Attach(nullptr);
         return code;

@@ -2,8 +2,11 @@
 //
 //  - opens the Display (or prints its one-line reason and returns 1);
 //  - loads the first scene (or shows the demo scene when it is missing);
+//    once start-up has settled, opens the audio device (silent without one);
 //  - one frame per loop at Application::targetFrameRate (60 when unset):
-//    window events, UI frame, World::Step with the real frame time, swap;
+//    window events, UI frame, World::Step with the real frame time, swap
+//    (a frame that repeats the last picture is not swapped, see Display);
+//    while a scene operation is under way the next frame follows at once;
 //  - focus lost/gained -> OnApplicationFocus(false/true); minimised ->
 //    OnApplicationPause(true) and the world waits; restored ->
 //    OnApplicationPause(false); real time since start-up follows the steady
