@@ -163,4 +163,15 @@ void Audio::SetMuted(bool muted) {
 
 bool Audio::Muted() { return S().muted; }
 
+void Audio::SetPaused(bool paused) {
+    if (!S().open) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 }  // namespace engine

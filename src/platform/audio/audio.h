@@ -30,6 +30,8 @@ public:
 
     static void SetMuted(bool muted);
     static bool Muted();
+    // Holds every sound and the music where they are (the game is paused), or lets them go on.
+    static void SetPaused(bool paused);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "platform/render/demo_scene.h"
 #include "platform/render/display.h"
 #include "platform/render/render_system.h"
+#include "platform/render/window_pause.h"
 #include "platform/resources.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -44,27 +45,30 @@ int RunLoop(Display& display, World& world) {
     // Real time follows the wall clock, minimised spells included (timers credit them).
     const Clock::time_point start = last;
     world.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
-    bool paused = false;
+    WindowPause pause;
     int quietFrames = 0;
     for (;;) {
         for (const WindowEvent& e : display.PollEvents()) {
-            switch (e.kind) {
-                case WindowEventKind::Quit: world.SendApplicationQuit(); return 0;
-                case WindowEventKind::FocusGained: world.SendApplicationFocus(true); break;
-                case WindowEventKind::FocusLost: world.SendApplicationFocus(false); break;
-                case WindowEventKind::Minimized:
-                    if (!paused) world.SendApplicationPause(true);
-                    paused = true;
+            if (e.kind == WindowEventKind::Quit) {
+                world.SendApplicationQuit();
+                return 0;
+            }
+            if (e.kind == WindowEventKind::FocusGained || e.kind == WindowEventKind::FocusLost)
+                world.SendApplicationFocus(e.kind == WindowEventKind::FocusGained);
+            switch (pause.On(e.kind)) {
+                case WindowPause::Change::Paused:
+                    world.SendApplicationPause(true);
+                    Audio::SetPaused(true);
                     break;
-                case WindowEventKind::Restored:
-                    if (paused) world.SendApplicationPause(false);
-                    paused = false;
+                case WindowPause::Change::Resumed:
+                    world.SendApplicationPause(false);
+                    Audio::SetPaused(false);
                     last = Clock::now();  // the time away is not a frame
                     break;
-                case WindowEventKind::Resized: break;
+                case WindowPause::Change::None: break;
             }
         }
-        if (paused) {
+        if (pause.paused()) {
             SDL_Delay(50);
             continue;
         }

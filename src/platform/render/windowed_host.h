@@ -7,9 +7,10 @@
 //    window events, UI frame, World::Step with the real frame time, swap
 //    (a frame that repeats the last picture is not swapped, see Display);
 //    while a scene operation is under way the next frame follows at once;
-//  - focus lost/gained -> OnApplicationFocus(false/true); minimised ->
-//    OnApplicationPause(true) and the world waits; restored ->
-//    OnApplicationPause(false); real time since start-up follows the steady
+//  - focus lost/gained -> OnApplicationFocus(false/true); minimised or
+//    without the focus -> OnApplicationPause(true), the sound pauses and the
+//    world waits; restored with the focus -> OnApplicationPause(false)
+//    (WindowPause); real time since start-up follows the steady
 //    clock, so the time spent minimised counts;
 //  - window closed or Application::Quit() -> OnApplicationQuit, return 0.
 #pragma once
