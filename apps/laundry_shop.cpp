@@ -6,6 +6,7 @@
 int main() {
     engine::WindowedHostSettings settings;
     settings.firstScene = "StartGame";
+    settings.icon = "icon.png";
     // The loading screen's backdrop: the window opens in it, not in a dark flash.
     settings.window.clearColor[0] = 0.84f;
     settings.window.clearColor[1] = 0.93f;

@@ -60,6 +60,9 @@ public:
     void SwapBuffers();
     void SetVsync(bool on);
     void SetTitle(const std::string& title);
+    // The picture desktops show for the window: encoded image bytes (PNG);
+    // false when they cannot be read.
+    bool SetIcon(const std::vector<uint8_t>& encoded);
 
     int width() const;
     int height() const;

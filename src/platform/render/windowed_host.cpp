@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
+#include <vector>
 #include <ostream>
 #include <thread>
 
@@ -102,6 +104,11 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
     if (!display) {
         err << settings.programName << ": " << error << "\n";
         return 1;
+    }
+    if (!settings.icon.empty()) {
+        std::optional<std::vector<uint8_t>> icon = Resources::LoadBytes(settings.icon);
+        if (!icon || !display->window().SetIcon(*icon))
+            Log(LogType::Error, "Window icon \"" + settings.icon + "\": cannot be read from the resources");
     }
     try {
         World world;

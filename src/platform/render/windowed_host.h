@@ -24,6 +24,7 @@ namespace engine {
 struct WindowedHostSettings {
     WindowSettings window;
     std::string firstScene;    // a scene name under assets/scenes
+    std::string icon;          // the window's icon, a PNG among the resources (none when empty)
     std::string programName = "laundry-shop";  // starts the error line
 };
 
