@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/frame_fingerprint.h"
 #include "platform/render/gui.h"
 #include "platform/render/gui_sdl_feed.h"
@@ -13,13 +14,25 @@
 #include "platform/render/screen_capture.h"
 
 namespace engine {
+namespace {
+
+// Whether GL draws on the CPU (Mesa's llvmpipe and softpipe, or any renderer that says so).
+bool SoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "Software", "software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
     std::unique_ptr<Display> d(new Display());
     d->window_ = Window::Open(settings, error);
     if (!d->window_) return nullptr;
     std::copy(std::begin(settings.clearColor), std::end(settings.clearColor), d->clearColor_);
-    d->multisamples_ = settings.multisamples;
+    d->multisamples_ = settings.multisampleInSoftware || !SoftwareRasteriser() ? settings.multisamples : 0;
     if (!d->renderer_.Init(error)) return nullptr;
     Gui::Init();
     GuiSdlFeed::Install();

@@ -8,7 +8,8 @@
 //   display.EndFrame();              // UI over the scene, screenshots, swap
 //
 // The scene is drawn multisampled (WindowSettings::multisamples) when the
-// driver allows, then the UI over it.
+// driver allows (on a software rasteriser only when asked for), then the UI
+// over it.
 //
 // A frame that would draw exactly what the last presented one drew (same
 // scene list, cameras and UI draw data) is neither painted nor swapped, so a

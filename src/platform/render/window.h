@@ -31,6 +31,9 @@ struct WindowSettings {
     // Samples per pixel the 3D scene is drawn with, for smooth edges (0 or 1:
     // none); fewer when the driver offers fewer.
     int multisamples = 4;
+    // Also on a software rasteriser (llvmpipe, softpipe), where every sample
+    // costs CPU: 4 samples take an idle game from about 60 % to 170 % of a core.
+    bool multisampleInSoftware = false;
     // The colour of the first frame, shown before anything is drawn.
     float clearColor[3] = {0.12f, 0.13f, 0.16f};
 };
