@@ -65,3 +65,21 @@ TEST_F(RenderFeelShots, TheGuideArrowPointsAtTheDropOffThenFromThePlayersFeet) {
     EXPECT_LT(std::hypot(feet.cx - px, feet.cy - py), away.width * 0.3) << "beside the player";
     EXPECT_LT(feet.cx, px) << "on the side of the counter, to the left";
 }
+
+// The first picture the window shows is the loading screen's backdrop: no
+// dark frame comes before it.
+TEST_F(RenderFeelShots, TheFirstFrameIsTheLoadingScreensColour) {
+    GameWindowSession game("first_frame");
+    ASSERT_NO_FATAL_FAILURE(Open(game));
+    Shot first;
+    ASSERT_TRUE(game.GrabUntil(20.0, [&](const Shot& s) {
+        if (s.Share({0, 0, s.width, s.height}, [](Rgb c) { return c.r + c.g + c.b < 6; }) > 0.999) return false;
+        first = s;
+        return true;
+    })) << "the window never showed a picture";
+    first.Save(ShotPath("first_frame.png"));
+    const Box centre{first.width / 4, first.height / 4, first.width * 3 / 4, first.height * 3 / 4};
+    for (Box b : {Box{4, 4, 40, 40}, centre})
+        EXPECT_GT(first.Share(b, [](Rgb c) { return LoadingBackdrop(c) || c.r + c.g + c.b > 600; }), 0.6)
+            << "the loading screen's colour from the first frame at " << first.seconds << " s; see shots/first_frame.png";
+}
