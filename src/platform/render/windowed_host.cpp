@@ -84,9 +84,10 @@ int RunLoop(Display& display, World& world) {
             world.SendApplicationQuit();
             return 0;
         }
-        // Scenes still loading: the next frame at once (the loading screen is
-        // all there is to show, and it shows sooner done).
-        if (world.scenes().HasOperationsUnderWay()) {
+        // Scenes still loading, or the game asked: the next frame at once (the
+        // loading screen is all there is to show, and it shows sooner done).
+        const bool hurry = Application::TakeHurry();
+        if (world.scenes().HasOperationsUnderWay() || hurry) {
             quietFrames = 0;
             continue;
         }

@@ -6,7 +6,8 @@
 //  - one frame per loop at Application::targetFrameRate (60 when unset):
 //    window events, UI frame, World::Step with the real frame time, swap
 //    (a frame that repeats the last picture is not swapped, see Display);
-//    while a scene operation is under way the next frame follows at once;
+//    while a scene operation is under way, or when the game asks
+//    (Application::HurryNextFrame), the next frame follows at once;
 //  - focus lost/gained -> OnApplicationFocus(false/true); minimised or
 //    without the focus -> OnApplicationPause(true), the sound pauses and the
 //    world waits; restored with the focus -> OnApplicationPause(false)
