@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "game_window_session.h"
 #include "game_screens.h"
 
 namespace {

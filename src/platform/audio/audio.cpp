@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#if LAUNDRY_AUDIO
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -175,3 +176,23 @@ void Audio::SetPaused(bool paused) {
 }
 
 }  // namespace engine
+
+#else  // a platform without SDL2_mixer: no device to open, so every call is silent
+
+namespace engine {
+namespace {
+bool g_muted = false;
+}
+bool Audio::Open() { return false; }
+void Audio::Close() {}
+bool Audio::IsOpen() { return false; }
+void Audio::Play(const std::string&, float) {}
+int Audio::StartLoop(const std::string&, float) { return 0; }
+void Audio::StopLoop(int) {}
+void Audio::PlayMusic(const std::string&, float) {}
+void Audio::SetMuted(bool muted) { g_muted = muted; }
+bool Audio::Muted() { return g_muted; }
+void Audio::SetPaused(bool) {}
+}  // namespace engine
+
+#endif

@@ -87,17 +87,18 @@ void Display::EndFrame() {
         ++framesSkipped_;
         return;
     }
-    if (cameras_.empty()) {
-        glViewport(0, 0, width(), height());
-        glDepthMask(GL_TRUE);
-        glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (multisample_.Begin(width(), height(), multisamples_)) {
-        renderer_.Render(scene_, cameras_, width(), height());
-        multisample_.Resolve();
-    } else {
-        renderer_.Render(scene_, cameras_, width(), height());
-    }
+    const bool multisampled = !cameras_.empty() && multisample_.Begin(width(), height(), multisamples_);
+    // The backdrop first, so that where no camera's viewport reaches (a
+    // letterbox) the window shows it rather than an old frame's pixels;
+    // without a camera, the program's clear colour.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width(), height());
+    glDepthMask(GL_TRUE);
+    if (cameras_.empty()) glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], 1.0f);
+    else glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cameras_.empty()) renderer_.Render(scene_, cameras_, width(), height());
+    if (multisampled) multisample_.Resolve();
     gui_.Render(ui, width(), height());
     for (const std::string& path : captures) {
         std::string error;
