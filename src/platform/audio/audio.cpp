@@ -3,6 +3,9 @@
 #if LAUNDRY_AUDIO
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -40,6 +43,21 @@ State& S() {
     return s;
 }
 
+#if defined(__linux__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA (which SDL loads by itself) prints its own
+// complaints on stderr; a game without a device should say nothing.
+void QuietAlsa() {
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+#endif
+}
+
 int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
 
 // The sound's file read through the resources (so tests and installs find it the same way).
@@ -68,6 +86,7 @@ Mix_Chunk* Chunk(const std::string& name) {
 bool Audio::Open() {
     State& s = S();
     if (s.open) return true;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
