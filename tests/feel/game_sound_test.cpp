@@ -20,7 +20,7 @@
 #include "floor/player.h"
 #include "platform/audio/audio.h"
 #include "platform/engine.h"
-#include "support/game_fixture.h"
+#include "level_fixture.h"
 
 using namespace engine;
 
@@ -43,20 +43,14 @@ int Loudest(const std::vector<int16_t>& samples) {
 
 void RealPause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-class GameSoundDiskTest : public test_support::GameTest {
+class GameSoundDiskTest : public feel_test::LaundryLevelTest {
 protected:
-    GameSoundDiskTest() : GameTest(60 * 60) {}
     void SetUp() override {
         output = root_ / "audio.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         ASSERT_TRUE(Audio::Open()) << "SDL's disk audio driver did not open";
-        Resources::SetRoot(LAUNDRY_ASSETS_DIR);
-        SceneManager::LoadScene("Level_3010101");
-        Step(2);
-        player = GameManager::Instance()->Player();
-        drop = GameObject::Find("DropOffCounter")->GetComponent<CounterProducer>();
-        ASSERT_TRUE(player && drop);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel());
     }
     void TearDown() override {
         Audio::Close();
@@ -80,8 +74,6 @@ protected:
     }
 
     std::filesystem::path output;
-    ::Player* player = nullptr;
-    CounterProducer* drop = nullptr;
 };
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "floor/washing_machine.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "support/game_fixture.h"
+#include "level_fixture.h"
 #include "upgrades/director.h"
 #include "upgrades/unlock_area.h"
 
@@ -23,18 +23,12 @@ using namespace engine;
 
 namespace {
 
-class GuideLevelTest : public test_support::GameTest {
+class GuideLevelTest : public feel_test::LaundryLevelTest {
 protected:
-    GuideLevelTest() : GameTest(60 * 60) {}
     void SetUp() override {
-        Resources::SetRoot(LAUNDRY_ASSETS_DIR);
-        SceneManager::LoadScene("Level_3010101");
-        Step(2);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel());
         guide = FindObjectOfType<Guide>();
         ASSERT_NE(guide, nullptr) << "the level carries a guide";
-        player = GameManager::Instance()->Player();
-        drop = GameObject::Find("DropOffCounter")->GetComponent<CounterProducer>();
-        ASSERT_TRUE(player && drop);
     }
     void Teleport(Vector3 p) {
         player->transform()->setPosition(p);
@@ -42,8 +36,6 @@ protected:
     }
 
     Guide* guide = nullptr;
-    ::Player* player = nullptr;
-    CounterProducer* drop = nullptr;
 };
 
 }  // namespace

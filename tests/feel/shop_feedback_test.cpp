@@ -14,24 +14,18 @@
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
 #include "platform/engine.h"
-#include "support/game_fixture.h"
+#include "level_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class ShopFeedbackTest : public test_support::GameTest {
+class ShopFeedbackTest : public feel_test::LaundryLevelTest {
 protected:
-    ShopFeedbackTest() : GameTest(60 * 60) {}
     void SetUp() override {
-        Resources::SetRoot(LAUNDRY_ASSETS_DIR);
-        SceneManager::LoadScene("Level_3010101");
-        Step(2);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel());
         feedback = FindObjectOfType<ShopFeedback>();
         ASSERT_NE(feedback, nullptr) << "the level carries the feedback";
-        player = GameManager::Instance()->Player();
-        drop = GameObject::Find("DropOffCounter")->GetComponent<CounterProducer>();
-        ASSERT_TRUE(player && drop);
     }
     int MachinesWorking() const {
         int n = 0;
@@ -41,8 +35,6 @@ protected:
     }
 
     ShopFeedback* feedback = nullptr;
-    ::Player* player = nullptr;
-    CounterProducer* drop = nullptr;
 };
 
 }  // namespace
