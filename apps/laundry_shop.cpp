@@ -6,5 +6,10 @@
 int main() {
     engine::WindowedHostSettings settings;
     settings.firstScene = "StartGame";
+    settings.icon = "icon.png";
+    // The loading screen's backdrop: the window opens in it, not in a dark flash.
+    settings.window.clearColor[0] = 0.84f;
+    settings.window.clearColor[1] = 0.93f;
+    settings.window.clearColor[2] = 0.96f;
     return engine::WindowedHost::Run(settings, std::cerr);
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config git
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri mesa-utils
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libegl-dev libgl1-mesa-dri mesa-utils
   libimgui-dev librecast-dev libprotozero-dev nlohmann-json3-dev libfmt-dev
   zlib1g-dev libstb-dev fonts-dejavu-core protobuf-compiler
   libgtest-dev libgmock-dev libbenchmark-dev

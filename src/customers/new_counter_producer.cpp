@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feel/game_sound.h"
 #include "floor/collectable_item.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -61,6 +62,7 @@ void NewCounterProducer::StartGiveMoney(int count) {
     // In 64 bits: a large count times the bundle count must not wrap.
     long long items = static_cast<long long>(count) * static_cast<long long>(bundleMoneyCount);
     if (items <= 0) return;
+    GameSound::Register();
     StartRoutine(GiveMoney(items));
 }
 

@@ -18,6 +18,7 @@ public:
     std::string saveTimeStamp = "0";
     ObjBag bag;
     ObjLevels levels;
+    bool soundOn = true;  // the prepare panel's sound toggle
 
     // Completes the record after every load, new or stored: the time stamp, then
     // the first level and the LEVEL rows, then the ITEMS rows.

@@ -60,6 +60,13 @@ void ReadString(const json& object, const std::string& where, const char* field,
     out = j->get<std::string>();
 }
 
+void ReadBool(const json& object, const std::string& where, const char* field, bool& out) {
+    const json* j = Field(object, field);
+    if (j == nullptr) return;
+    if (!j->is_boolean()) Fail(Sub(where, field), "expected true or false");
+    out = j->get<bool>();
+}
+
 ordered_json ItemToJson(const ObjItem& item) {
     ordered_json j = ordered_json::object();
     j["itemID"] = item.itemID;
@@ -127,6 +134,7 @@ nlohmann::ordered_json SaveToJson(const ObjPlayer& player) {
     j["levels"] = ordered_json::object();
     j["levels"]["levels"] = std::move(records);
     j["levels"]["currentLevelID"] = player.levels.currentLevelID;
+    j["soundOn"] = player.soundOn;
     return j;
 }
 
@@ -138,5 +146,6 @@ void SaveFromJson(const nlohmann::json& j, ObjPlayer& player) {
     ReadString(j, "", "saveTimeStamp", read.saveTimeStamp);
     if (const json* bag = Field(j, "bag")) BagFromJson(*bag, "bag", read.bag);
     if (const json* levels = Field(j, "levels")) LevelsFromJson(*levels, "levels", read.levels);
+    ReadBool(j, "", "soundOn", read.soundOn);
     player = std::move(read);
 }

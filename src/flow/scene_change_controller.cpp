@@ -12,6 +12,10 @@ using engine::SceneManager;
 using engine::Until;
 using KX::Debugger;
 
+void SceneChangeController::Update() {
+    if (IsChanging()) engine::Application::HurryNextFrame();
+}
+
 void SceneChangeController::StartChange(std::vector<std::string> sceneNames) {
     m_change = StartRoutine(ChangeRoutine(std::move(sceneNames)));
 }

@@ -37,6 +37,9 @@ class SceneChangeController : public ComponentSingleton<SceneChangeController> {
     // Starts the change and returns at once. The first name becomes the active scene.
     void StartChange(std::vector<std::string> sceneNames);
     bool IsChanging() const { return m_change.IsRunning(); }
+    // While a change runs, frames follow each other at once: the loading
+    // screen goes sooner and nothing moves behind it.
+    void Update() override;
 
 private:
     engine::Routine ChangeRoutine(std::vector<std::string> sceneNames);

@@ -1,5 +1,6 @@
 #include "flow/ui_game_prepare.h"
 
+#include "feel/game_sound.h"
 #include "flow/game_controller.h"
 
 ENGINE_REGISTER_COMPONENT(UIGamePrepare);
@@ -8,6 +9,7 @@ void UIGamePrepare::Reflect(engine::Reflector& r) {
     UIBasePanel::Reflect(r);
     r.Field("m_startBtn", m_startBtn);
     r.Field("m_shopBtn", m_shopBtn);
+    r.Field("m_soundToggle", m_soundToggle);
 }
 
 void UIGamePrepare::RegisterEvents() {
@@ -24,4 +26,10 @@ void UIGamePrepare::ConnectButtons() {
     Connect(m_shopBtn, "m_shopBtn", [] {
         if (GameController* game = GameController::Instance()) game->ChangeState(EGameState::Shop);
     });
+    GameSound::ApplySetting();
+    GameSound::StartMusic();
+    if (engine::Toggle* sound = m_soundToggle.get()) {
+        sound->SetIsOnWithoutNotify(GameSound::IsOn());
+        sound->onValueChanged.AddListener([](bool on) { GameSound::SetOn(on); });
+    }
 }

@@ -1,14 +1,18 @@
 // UIGamePrepare: the panel before play. Shown on Game_Prepare, hidden on the
 // other state events (not on System_Shop: it stays under the shop panel).
-// Start begins play; Shop opens the shop.
+// Start begins play; Shop opens the shop; the sound toggle switches every
+// sound and the music, kept in the player record. The panel's set-up applies
+// the record's setting and starts the music.
 #pragma once
 #include "flow/ui_base_panel.h"
+#include "platform/ui/toggle.h"
 
 class UIGamePrepare final : public UIBasePanel {
     ENGINE_COMPONENT(UIGamePrepare)
 public:
     engine::Ref<engine::Button> m_startBtn;
     engine::Ref<engine::Button> m_shopBtn;
+    engine::Ref<engine::Toggle> m_soundToggle;
 
     void Reflect(engine::Reflector& r) override;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -13,6 +14,7 @@ struct AppState {
     std::string dataDir;
     int targetFrameRate = -1;
     bool quitting = false;
+    bool hurry = false;
 };
 AppState& S() {
     static AppState s;
@@ -41,6 +43,8 @@ void SetPersistentDataPath(const std::string& path) { S().dataDir = path; }
 std::string dataPath() { return Resources::Root(); }
 int targetFrameRate() { return S().targetFrameRate; }
 void setTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+void HurryNextFrame() { S().hurry = true; }
+bool TakeHurry() { return std::exchange(S().hurry, false); }
 void Quit() { S().quitting = true; }
 bool isQuitting() { return S().quitting; }
 void SetQuitting(bool q) { S().quitting = q; }

@@ -125,6 +125,13 @@ std::shared_ptr<AsyncOperation> SceneManager::StartUnload(int handle, std::strin
     return op;
 }
 
+bool SceneManager::HasOperationsUnderWay() const {
+    return std::any_of(ops_.begin(), ops_.end(), [](const auto& op) {
+        return op->stage_ == AsyncOperation::Stage::Pending ||
+               (op->stage_ == AsyncOperation::Stage::Ready && op->allowSceneActivation);
+    });
+}
+
 void SceneManager::ProcessOperations() {
     // Operations started while processing wait for the next frame.
     auto ops = ops_;

@@ -83,6 +83,9 @@ public:
     void AttachRoot(GameObject* go, int handle);
     void DetachRoot(GameObject* go);
     bool HasPendingOperations() const { return !ops_.empty(); }
+    // Whether an operation will move on at the next frame by itself (a load
+    // held back by allowSceneActivation = false does not).
+    bool HasOperationsUnderWay() const;
 
 private:
     std::shared_ptr<AsyncOperation> StartLoad(std::string_view name, LoadSceneMode mode);

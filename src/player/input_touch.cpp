@@ -40,7 +40,9 @@ void InputTouch::Update() {
         }
         if (IsPointerOverUI()) return;
         clicking_ = true;
-        center_ = Input::mousePosition();
+        // The press point, not where a quick flick already took the pointer this frame.
+        center_ = Input::pressPosition();
+        touchPoint_ = center_;
         OnDown.Invoke();
     }
     if (Input::GetMouseButton(0) && clicking_) {

@@ -76,7 +76,8 @@ void PlayerMove2::Update() {
 
     if (Input::GetMouseButtonDown(0)) {
         pressOverUI_ = InputTouch::IsPointerOverUI();
-        if (!pressOverUI_) startPosition_ = Input::mousePosition();
+        // The press point: a quick flick has already moved the pointer on this frame.
+        if (!pressOverUI_) startPosition_ = Input::pressPosition();
     }
     if (Input::GetMouseButton(0) && !pressOverUI_) {
         const engine::Vector2 d = Input::mousePosition() - startPosition_;

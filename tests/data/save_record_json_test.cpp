@@ -21,6 +21,7 @@ ObjPlayer Sample() {
     p.levels.levels.emplace_back(3010102);
     p.levels.levels.back().levelState = LevelState::Unlock;
     p.levels.currentLevelID = 3010102;
+    p.soundOn = false;
     return p;
 }
 
@@ -33,7 +34,8 @@ TEST(SaveRecordJson, WritesFieldsByNameInDeclarationOrder) {
     p.levels.currentLevelID = 3010101;
     EXPECT_EQ(SaveToJson(p).dump(),
               R"({"name":"Player","saveTimeStamp":"0","bag":{"items":[{"itemID":2010101,"count":5}]},)"
-              R"("levels":{"levels":[{"levelID":3010101,"score":0,"bestScore":0,"levelState":0}],"currentLevelID":3010101}})");
+              R"("levels":{"levels":[{"levelID":3010101,"score":0,"bestScore":0,"levelState":0}],"currentLevelID":3010101},)"
+              R"("soundOn":true})");
 }
 
 TEST(SaveRecordJson, ReadsBackWhatItWrites) {
@@ -89,6 +91,7 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
          "levels.levels[0].levelState: expected 0"},
         {"state as name", [](nlohmann::json& j) { j["levels"]["levels"][0]["levelState"] = "Passed"; },
          "levels.levels[0].levelState: expected an int32"},
+        {"sound setting a number", [](nlohmann::json& j) { j["soundOn"] = 0; }, "soundOn: expected true or false"},
     };
     for (const auto& c : cases) {
         nlohmann::json j = Parse(SaveToJson(Sample()).dump());
@@ -139,6 +142,8 @@ TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
              p.levels.levels.front().score = 0;
              p.levels.levels.front().levelState = LevelState::Lock;
          }},
+        {"no sound setting (a save from before the toggle): sound on", [](nlohmann::json& j) { j.erase("soundOn"); },
+         [](ObjPlayer& p) { p.soundOn = true; }},
         {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); }, [](ObjPlayer& p) { p = ObjPlayer(); }},
     };
     for (const auto& c : cases) {

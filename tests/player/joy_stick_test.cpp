@@ -147,3 +147,37 @@ TEST_F(JoyStickTest, CancelUnregistersAndADestroyedStickIsNeverCalled) {
     Press({300, 400});
     EXPECT_TRUE(InputTouch::Instance()->Clicking());
 }
+
+// A quick flick: the press and the first move reach the game in one frame,
+// from the mouse (xdotool mousemove 200 700 mousedown 1 mousemove 260 700)
+// or a finger. The press point anchors the stick, the knob shows the finger,
+// and the player walks at once.
+TEST_F(JoyStickTest, AQuickFlickAnchorsAtThePressAndWalks) {
+    for (const PointerSource source : {PointerSource::Mouse, PointerSource::Touch}) {
+        SCOPED_TRACE(source == PointerSource::Mouse ? "mouse" : "finger");
+        LoadScene(UiObjects(JoyStickObject(R"("radius": 100)")) + "," + GroundObject() + "," + HeroObject());
+        stick = Get<JoyStick>("Stick");
+        ASSERT_NE(stick, nullptr);
+        background = stick->background.get();
+        handle = stick->handle.get();
+        const Vector3 start = PositionOf("Hero");
+
+        const Vector2 down{200, 700}, flicked{260, 700};
+        for (const auto& [action, at] : {std::pair{PointerAction::Down, down}, std::pair{PointerAction::Move, flicked}}) {
+            PointerEvent e;
+            e.source = source;
+            e.action = action;
+            e.position = at;
+            Input().Push(e);
+        }
+        Step(1, kDt);
+        InputTouch* touch = InputTouch::Instance();
+        EXPECT_EQ(touch->Center(), down) << "the press point is the centre";
+        EXPECT_EQ(touch->Direction(), (Vector2{60, 0}));
+        ExpectAt(background, Local(down));
+        ExpectAt(handle, Local(flicked));
+        Step(20, kDt);
+        EXPECT_GT(PositionOf("Hero").x - start.x, 0.5f) << "the flick walks the player to the right";
+        Release(flicked);
+    }
+}

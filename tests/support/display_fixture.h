@@ -64,9 +64,13 @@ inline Shot LoadShot(const std::string& path) {
 class DrawWindow {
 public:
     // The window at the default portrait size, without vsync, resizing or
-    // high-DPI scaling; nullptr and a one-line `error` when it cannot open.
-    static std::unique_ptr<DrawWindow> Open(engine::World& world, std::string& error) {
+    // high-DPI scaling, its scene drawn with `multisamples` samples (none by
+    // default, even where the game would); nullptr and a one-line `error`
+    // when it cannot open.
+    static std::unique_ptr<DrawWindow> Open(engine::World& world, std::string& error, int multisamples = 0) {
         engine::WindowSettings ws;
+        ws.multisamples = multisamples;
+        ws.multisampleInSoftware = true;
         ws.vsync = false;
         ws.resizable = false;
         ws.highDpi = false;

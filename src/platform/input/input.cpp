@@ -26,6 +26,11 @@ Vector2 Input::mousePosition() {
     return s ? s->mousePosition() : Vector2{};
 }
 
+Vector2 Input::pressPosition() {
+    InputSystem* s = InputSystem::Current();
+    return s ? s->pressPosition() : Vector2{};
+}
+
 int Input::touchCount() {
     InputSystem* s = InputSystem::Current();
     return s ? s->touchCount() : 0;

@@ -18,6 +18,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // The primary pointer's position (the last known one while it is up).
     static Vector2 mousePosition();
+    // Where the primary pointer went down this frame (mousePosition when it did not).
+    static Vector2 pressPosition();
     // Fingers this frame, including those that ended or were canceled this frame.
     static int touchCount();
     // Touch `index` (0 .. touchCount-1); out of range: an error line and a default Touch.

@@ -96,6 +96,12 @@ void InputSystem::BeginFrame() {
     primaryEvents_.clear();
 }
 
+Vector2 InputSystem::pressPosition() const {
+    for (auto e = primaryEvents_.rbegin(); e != primaryEvents_.rend(); ++e)
+        if (e->action == PointerAction::Down) return e->position;
+    return mousePosition_;
+}
+
 void InputSystem::Apply(const PointerEvent& e) {
     if (e.source == PointerSource::Mouse) ApplyMouse(e);
     else ApplyTouch(e);

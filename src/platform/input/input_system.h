@@ -48,6 +48,9 @@ public:
     bool GetMouseButton(int button) const;
     bool GetMouseButtonUp(int button) const;
     Vector2 mousePosition() const { return mousePosition_; }
+    // Where the primary pointer went down this frame (its last press), else
+    // mousePosition: a press and a move in one frame leave the pointer past it.
+    Vector2 pressPosition() const;
     int touchCount() const { return static_cast<int>(frameTouches_.size()); }
     const std::vector<Touch>& touches() const { return frameTouches_; }
     // What the primary pointer did this frame, in order.

@@ -2,18 +2,37 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/log.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/frame_fingerprint.h"
 #include "platform/render/gui.h"
 #include "platform/render/gui_sdl_feed.h"
 #include "platform/input/screen.h"
 #include "platform/render/screen_capture.h"
 
 namespace engine {
+namespace {
+
+// Whether GL draws on the CPU (Mesa's llvmpipe and softpipe, or any renderer that says so).
+bool SoftwareRasteriser() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "Software", "software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::string& error) {
     std::unique_ptr<Display> d(new Display());
     d->window_ = Window::Open(settings, error);
     if (!d->window_) return nullptr;
+    std::copy(std::begin(settings.clearColor), std::end(settings.clearColor), d->clearColor_);
+    d->multisamples_ = settings.multisampleInSoftware || !SoftwareRasteriser() ? settings.multisamples : 0;
     if (!d->renderer_.Init(error)) return nullptr;
     Gui::Init();
     GuiSdlFeed::Install();
@@ -25,6 +44,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
 }
 
 Display::~Display() {
+    multisample_.Release();
     ScreenCapture::SetDisplayAvailable(false);
     if (Gui::inFrame()) Gui::EndFrame();
     gui_.Shutdown();
@@ -34,6 +54,7 @@ Display::~Display() {
 
 std::vector<WindowEvent> Display::PollEvents() {
     std::vector<WindowEvent> events = window_->PollEvents();
+    if (!events.empty() || window_->TakeExposed()) ForceRedraw();
     Screen::SetSize(width(), height());
     return events;
 }
@@ -46,25 +67,46 @@ void Display::BeginFrame(float dt) {
 
 void Display::DrawScene(const RenderList& list, std::span<const RenderCamera> cameras) {
     sceneDrawn_ = true;
-    // The backdrop first: where no camera's viewport reaches (a letterbox),
-    // the window shows it rather than an old frame's pixels.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width(), height());
-    glDepthMask(GL_TRUE);
-    glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cameras.empty()) renderer_.Render(list, cameras, width(), height());
+    scene_ = list;
+    cameras_.assign(cameras.begin(), cameras.end());
 }
 
 void Display::EndFrame() {
-    if (!sceneDrawn_) DrawScene({}, {});
+    if (!sceneDrawn_) {
+        scene_.Clear();
+        cameras_.clear();
+    }
     ImDrawData* ui = Gui::EndFrame();
+    FrameFingerprint print;
+    print.AddScene(scene_, cameras_);
+    print.AddUi(ui);
+    print.AddValue(width());
+    print.AddValue(height());
+    std::vector<std::string> captures = ScreenCapture::TakeRequests();
+    if (presented_ && print.value() == lastFingerprint_ && captures.empty()) {
+        ++framesSkipped_;
+        return;
+    }
+    const bool multisampled = !cameras_.empty() && multisample_.Begin(width(), height(), multisamples_);
+    // The backdrop first, so that where no camera's viewport reaches (a
+    // letterbox) the window shows it rather than an old frame's pixels;
+    // without a camera, the program's clear colour.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width(), height());
+    glDepthMask(GL_TRUE);
+    if (cameras_.empty()) glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], 1.0f);
+    else glClearColor(0.12f, 0.13f, 0.16f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cameras_.empty()) renderer_.Render(scene_, cameras_, width(), height());
+    if (multisampled) multisample_.Resolve();
     gui_.Render(ui, width(), height());
-    for (const std::string& path : ScreenCapture::TakeRequests()) {
+    for (const std::string& path : captures) {
         std::string error;
         if (!renderer_.SaveScreenshot(path, width(), height(), error)) Log(LogType::Error, error);
     }
     window_->SwapBuffers();
+    lastFingerprint_ = print.value();
+    presented_ = true;
 }
 
 }  // namespace engine

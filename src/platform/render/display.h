@@ -6,6 +6,15 @@
 //   display.BeginFrame(dt);          // opens the UI frame (Gui::OverlayDrawList)
 //   world.Step(dt);                  // the draw phase calls DrawScene
 //   display.EndFrame();              // UI over the scene, screenshots, swap
+//
+// The scene is drawn multisampled (WindowSettings::multisamples) when the
+// driver allows (on a software rasteriser only when asked for), then the UI
+// over it.
+//
+// A frame that would draw exactly what the last presented one drew (same
+// scene list, cameras and UI draw data) is neither painted nor swapped, so a
+// game at rest leaves the rasteriser idle; a screenshot request, a resize or
+// an expose paints it anyway.
 #pragma once
 #include <memory>
 #include <span>
@@ -13,6 +22,7 @@
 #include <vector>
 
 #include "platform/render/gui_renderer.h"
+#include "platform/render/multisample_target.h"
 #include "platform/render/render_camera.h"
 #include "platform/render/render_list.h"
 #include "platform/render/renderer.h"
@@ -34,6 +44,12 @@ public:
     // Draws the scene through the cameras (a plain clear when there is none).
     void DrawScene(const RenderList& list, std::span<const RenderCamera> cameras);
     void EndFrame();
+    // Paints the next frame even if it repeats the last one.
+    void ForceRedraw() { presented_ = false; }
+    // Samples per pixel the scene was last drawn with (0: none).
+    int multisamples() const { return multisample_.samples(); }
+    // Frames left unpainted because they repeated the last one.
+    long long framesSkipped() const { return framesSkipped_; }
 
     Window& window() { return *window_; }
     Renderer& renderer() { return renderer_; }
@@ -47,6 +63,15 @@ private:
     GuiRenderer gui_;
     int feedListener_ = 0;
     bool sceneDrawn_ = false;
+    float clearColor_[3] = {};  // frames without a camera
+    int multisamples_ = 0;      // asked for
+    MultisampleTarget multisample_;
+    // This frame's scene, drawn in EndFrame once the UI is known.
+    RenderList scene_;
+    std::vector<RenderCamera> cameras_;
+    uint64_t lastFingerprint_ = 0;
+    bool presented_ = false;
+    long long framesSkipped_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
+#include <stb_image.h>
 
 #include "platform/render/gl_api.h"
 #include "platform/render/sanitizer_support.h"
@@ -81,6 +82,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     SDL_GL_MakeCurrent(win->window_, win->context_);
     KeepGlDriverLoaded();
     win->SetVsync(settings.vsync);
+    // The first picture is the clear colour, at once, before fonts and shaders load.
+    glClearColor(settings.clearColor[0], settings.clearColor[1], settings.clearColor[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    win->SwapBuffers();
     return win;
 }
 
@@ -120,6 +125,7 @@ std::vector<WindowEvent> Window::PollEvents() {
                 minimized_ = false;
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back({WindowEventKind::Resized}); break;
+            case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
             default: break;
         }
     }
@@ -145,6 +151,17 @@ void Window::SetVsync(bool on) {
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool Window::SetIcon(const std::vector<uint8_t>& encoded) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &n, 4);
+    if (!pixels) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) SDL_SetWindowIcon(window_, icon);  // SDL copies the pixels
+    SDL_FreeSurface(icon);
+    stbi_image_free(pixels);
+    return icon != nullptr;
+}
 
 int Window::width() const {
     int w = 0, h = 0;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -27,6 +28,14 @@ struct WindowSettings {
     bool highDpi = true;
     bool hidden = false;
     bool vsync = true;
+    // Samples per pixel the 3D scene is drawn with, for smooth edges (0 or 1:
+    // none); fewer when the driver offers fewer.
+    int multisamples = 4;
+    // Also on a software rasteriser (llvmpipe, softpipe), where every sample
+    // costs CPU: 4 samples take an idle game from about 60 % to 170 % of a core.
+    bool multisampleInSoftware = false;
+    // The colour of the first frame, shown before anything is drawn.
+    float clearColor[3] = {0.12f, 0.13f, 0.16f};
 };
 
 enum class WindowEventKind { Quit, FocusGained, FocusLost, Minimized, Restored, Resized };
@@ -54,6 +63,9 @@ public:
     void SwapBuffers();
     void SetVsync(bool on);
     void SetTitle(const std::string& title);
+    // The picture desktops show for the window: encoded image bytes (PNG);
+    // false when they cannot be read.
+    bool SetIcon(const std::vector<uint8_t>& encoded);
 
     int width() const;
     int height() const;
@@ -63,6 +75,8 @@ public:
     float pixelScale() const;
     bool minimized() const { return minimized_; }
     bool focused() const { return focused_; }
+    // Whether the window was exposed (its picture needs painting again) since the last call.
+    bool TakeExposed() { return std::exchange(exposed_, false); }
     SDL_Window* sdl() const { return window_; }
 
 private:
@@ -72,6 +86,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool minimized_ = false;
     bool focused_ = true;
+    bool exposed_ = false;
     int nextListener_ = 1;
     std::vector<std::pair<int, SdlEventListener>> listeners_;
 };

@@ -4,16 +4,20 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
+#include <vector>
 #include <ostream>
 #include <thread>
 
 #include "platform/application.h"
+#include "platform/audio/audio.h"
 #include "platform/input/input_sdl_feed.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/display.h"
 #include "platform/render/render_system.h"
+#include "platform/render/window_pause.h"
 #include "platform/resources.h"
 #include "platform/scene_manager.h"
 #include "platform/world.h"
@@ -23,7 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+
 constexpr int kDefaultFrameRate = 60;
+// Opening the audio device can take a tenth of a second: it waits until
+// start-up has settled (this many frames without a scene operation).
+constexpr int kAudioAfterQuietFrames = 30;
 
 void StartFirstScene(const std::string& name) {
     if (!name.empty() && Resources::Exists("scenes/" + name + ".json")) {
@@ -39,26 +47,30 @@ int RunLoop(Display& display, World& world) {
     // Real time follows the wall clock, minimised spells included (timers credit them).
     const Clock::time_point start = last;
     world.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
-    bool paused = false;
+    WindowPause pause;
+    int quietFrames = 0;
     for (;;) {
         for (const WindowEvent& e : display.PollEvents()) {
-            switch (e.kind) {
-                case WindowEventKind::Quit: world.SendApplicationQuit(); return 0;
-                case WindowEventKind::FocusGained: world.SendApplicationFocus(true); break;
-                case WindowEventKind::FocusLost: world.SendApplicationFocus(false); break;
-                case WindowEventKind::Minimized:
-                    if (!paused) world.SendApplicationPause(true);
-                    paused = true;
+            if (e.kind == WindowEventKind::Quit) {
+                world.SendApplicationQuit();
+                return 0;
+            }
+            if (e.kind == WindowEventKind::FocusGained || e.kind == WindowEventKind::FocusLost)
+                world.SendApplicationFocus(e.kind == WindowEventKind::FocusGained);
+            switch (pause.On(e.kind)) {
+                case WindowPause::Change::Paused:
+                    world.SendApplicationPause(true);
+                    Audio::SetPaused(true);
                     break;
-                case WindowEventKind::Restored:
-                    if (paused) world.SendApplicationPause(false);
-                    paused = false;
+                case WindowPause::Change::Resumed:
+                    world.SendApplicationPause(false);
+                    Audio::SetPaused(false);
                     last = Clock::now();  // the time away is not a frame
                     break;
-                case WindowEventKind::Resized: break;
+                case WindowPause::Change::None: break;
             }
         }
-        if (paused) {
+        if (pause.paused()) {
             SDL_Delay(50);
             continue;
         }
@@ -72,6 +84,14 @@ int RunLoop(Display& display, World& world) {
             world.SendApplicationQuit();
             return 0;
         }
+        // Scenes still loading, or the game asked: the next frame at once (the
+        // loading screen is all there is to show, and it shows sooner done).
+        const bool hurry = Application::TakeHurry();
+        if (world.scenes().HasOperationsUnderWay() || hurry) {
+            quietFrames = 0;
+            continue;
+        }
+        if (++quietFrames == kAudioAfterQuietFrames) Audio::Open();  // without a device the game runs silent
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
     }
@@ -86,6 +106,11 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
         err << settings.programName << ": " << error << "\n";
         return 1;
     }
+    if (!settings.icon.empty()) {
+        std::optional<std::vector<uint8_t>> icon = Resources::LoadBytes(settings.icon);
+        if (!icon || !display->window().SetIcon(*icon))
+            Log(LogType::Error, "Window icon \"" + settings.icon + "\": cannot be read from the resources");
+    }
     try {
         World world;
         world.GetSystem<InputSystem>();
@@ -96,6 +121,7 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
         });
         StartFirstScene(settings.firstScene);
         int code = RunLoop(*display, world);
+        Audio::Close();
         window.RemoveEventListener(feed);
         world.GetSystem<RenderSystem>().Attach(nullptr);
         return code;

@@ -2,11 +2,16 @@
 //
 //  - opens the Display (or prints its one-line reason and returns 1);
 //  - loads the first scene (or shows the demo scene when it is missing);
+//    once start-up has settled, opens the audio device (silent without one);
 //  - one frame per loop at Application::targetFrameRate (60 when unset):
-//    window events, UI frame, World::Step with the real frame time, swap;
-//  - focus lost/gained -> OnApplicationFocus(false/true); minimised ->
-//    OnApplicationPause(true) and the world waits; restored ->
-//    OnApplicationPause(false); real time since start-up follows the steady
+//    window events, UI frame, World::Step with the real frame time, swap
+//    (a frame that repeats the last picture is not swapped, see Display);
+//    while a scene operation is under way, or when the game asks
+//    (Application::HurryNextFrame), the next frame follows at once;
+//  - focus lost/gained -> OnApplicationFocus(false/true); minimised or
+//    without the focus -> OnApplicationPause(true), the sound pauses and the
+//    world waits; restored with the focus -> OnApplicationPause(false)
+//    (WindowPause); real time since start-up follows the steady
 //    clock, so the time spent minimised counts;
 //  - window closed or Application::Quit() -> OnApplicationQuit, return 0.
 #pragma once
@@ -20,6 +25,7 @@ namespace engine {
 struct WindowedHostSettings {
     WindowSettings window;
     std::string firstScene;    // a scene name under assets/scenes
+    std::string icon;          // the window's icon, a PNG among the resources (none when empty)
     std::string programName = "laundry-shop";  // starts the error line
 };
 

@@ -11,7 +11,10 @@ class Button final : public Selectable {
 public:
     UiEvent<> onClick;
 
-    void OnPointerClick() override { onClick.Invoke(); }
+    void OnPointerClick() override {
+        PlayClick();
+        onClick.Invoke();
+    }
 };
 
 }  // namespace engine

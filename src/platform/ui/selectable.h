@@ -7,7 +7,12 @@
 // object) is drawn with its colour multiplied by normalColor, pressedColor
 // while a press that began on this widget is held, or disabledColor while not
 // interactable.
+//
+// Buttons and toggles play clickSound (a sound name; none while empty) when clicked.
 #pragma once
+#include <string>
+
+#include "platform/audio/audio.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref_type.h"
@@ -18,6 +23,8 @@ namespace engine {
 class Selectable : public Component {
 public:
     static constexpr const char* StaticTypeName() { return "Selectable"; }
+
+    static inline std::string clickSound;
 
     bool interactable = true;
     Ref<Graphic> targetGraphic;
@@ -44,6 +51,9 @@ public:
     void Reflect(Reflector& r) override;
 
 protected:
+    static void PlayClick() {
+        if (!clickSound.empty()) Audio::Play(clickSound, 0.5f);
+    }
     bool pressed_ = false;
 };
 

@@ -17,7 +17,10 @@ public:
     void setIsOn(bool on);
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
 
-    void OnPointerClick() override { setIsOn(!isOn_); }
+    void OnPointerClick() override {
+        PlayClick();
+        setIsOn(!isOn_);
+    }
     void Reflect(Reflector& r) override;
 
 private:

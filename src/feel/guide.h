@@ -1,0 +1,43 @@
+// Guide: shows a new player what to do next. Every frame it reads the floor
+// (ReadGuideView), picks the next target (ChooseGuideTarget) and draws on the
+// screen overlay a bouncing arrow over that target; when the target is off
+// the screen, an arrow beside the player's feet points the way instead.
+// GuideFade decides when it shows. Nothing is drawn before play begins (in
+// a level entered through start-up) or without a camera.
+//
+// One per level scene, on an object of its own.
+#pragma once
+#include "feel/guide_fade.h"
+#include "feel/guide_target.h"
+#include "platform/engine.h"
+
+class Guide : public engine::Component {
+    ENGINE_COMPONENT(Guide)
+
+    // Settings.
+    float arriveDistance = 1.6f;  // metres (flat) from a target that count as reaching it
+    float arrowHeight = 2.2f;     // metres above the target where the arrow's tip hovers
+
+    // The arrow drawn this frame: where (None when nothing is drawn), its tip
+    // in screen pixels and the unit direction it points in (y up).
+    struct Arrow {
+        enum class Place { None, AtTarget, AtFeet } place = Place::None;
+        engine::Vector2 tip{}, direction{};
+    };
+
+    const GuideTarget& Target() const { return target_; }
+    const GuideFade& Fade() const { return fade_; }
+    const Arrow& DrawnArrow() const { return arrow_; }
+
+    void LateUpdate() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    void Place(const GuideView& view);
+    void Draw() const;
+
+    GuideTarget target_;
+    GuideFade fade_;
+    bool reached_ = false;  // the player stands at the current target (counted once)
+    Arrow arrow_;
+};

@@ -1,0 +1,30 @@
+// GuideFade: when the guide shows. A new player sees it until every step of
+// the loop (drop-off, machine, machine output, pick-up, cash) has been
+// reached kTimesPerStep times; something newly unlocked brings it back for
+// the next kTimesPerStep arrivals. The picture fades in and out over
+// kFadeSeconds.
+#pragma once
+#include <array>
+
+#include "feel/guide_target.h"
+
+class GuideFade {
+public:
+    static constexpr int kTimesPerStep = 3;
+    static constexpr float kFadeSeconds = 0.6f;
+
+    // One frame: the current target's step, whether the player has just
+    // reached it (once per target), and how many things are unlocked.
+    void Update(GuideStep step, bool arrived, int unlocked, float dt);
+
+    bool Learned() const;
+    bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
+    float Alpha() const { return alpha_; }
+    int Arrivals(GuideStep step) const { return arrivals_[static_cast<size_t>(step)]; }
+
+private:
+    std::array<int, 7> arrivals_{};
+    int unlocked_ = -1;        // -1 before the first frame
+    int encoreArrivals_ = 0;   // arrivals left to show after an unlock
+    float alpha_ = 0.0f;
+};

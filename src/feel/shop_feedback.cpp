@@ -1,0 +1,201 @@
+#include "feel/shop_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "feel/game_sound.h"
+#include "customers/counter_producer.h"
+#include "customers/new_counter_producer.h"
+#include "floor/collector.h"
+#include "floor/game_manager.h"
+#include "floor/gold_manager.h"
+#include "floor/player.h"
+#include "floor/producer.h"
+#include "floor/producer_manager.h"
+#include "floor/washing_machine.h"
+#include "flow/ui_game_resource.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/gui.h"
+#include "platform/tween/tweens.h"
+#include "platform/type_registry.h"
+#include "platform/ui/ui_painter.h"
+#include "upgrades/unlock_area.h"
+
+ENGINE_REGISTER_COMPONENT(ShopFeedback);
+
+namespace {
+
+constexpr float kPutStreakSeconds = 0.6f;  // a pause this long starts the put-down pitch again
+constexpr float kPopRise = 170.0f;         // pixels at the 1920 reference height
+constexpr float kPopHeight = 2.3f;         // metres above the player's feet
+const engine::Color kPopGold{1.0f, 0.84f, 0.22f, 1.0f};
+const engine::Color kPopShade{0.25f, 0.16f, 0.02f, 0.85f};
+
+// The laundry's stations (those of the parts chain are not followed).
+template <class Fn> void ForEachProducer(ProducerManager& m, Fn fn) {
+    auto each = [&](auto& list) {
+        for (auto& ref : list)
+            if (Producer* p = ref.get(); p && p->isActiveAndEnabled()) fn(*p);
+    };
+    each(m.WashingMachinesList());
+    each(m.CounterProducersList());
+    each(m.NewCounterProducersList());
+}
+
+engine::Vector3 TopOf(const std::vector<engine::Ref<engine::GameObject>>& items, const engine::Vector3& fallback) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (const engine::GameObject* go = it->get()) return go->transform()->position();
+    return fallback;
+}
+
+}  // namespace
+
+void ShopFeedback::Start() {
+    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) zones_.emplace_back(zone, zone->RestGoldForUnlock);
+}
+
+void ShopFeedback::LateUpdate() {
+    const float dt = engine::Time::deltaTime();
+    Age(pops_, kPopSeconds);
+    Age(puffs_, kPuffSeconds);
+    sincePut_ += dt;
+    sinceTick_ += dt;
+    FollowStack();
+    FollowMachines();
+    FollowMoney();
+    FollowZones();
+    FollowLandings();
+    started_ = true;
+    Draw();
+}
+
+void ShopFeedback::OnDisable() {
+    for (auto& [key, hum] : hums_) GameSound::StopHum(hum.second);
+    hums_.clear();
+}
+
+void ShopFeedback::FollowStack() {
+    GameManager* gm = GameManager::Instance();
+    ::Player* player = gm ? gm->Player() : nullptr;
+    const ::Collector* c = player ? player->Collector() : nullptr;
+    const int hand = c ? c->ItemsCountInHand() : 0;
+    if (started_ && hand > hand_) GameSound::PickUp(hand - 1);
+    if (started_ && hand < hand_) {
+        if (sincePut_ > kPutStreakSeconds) putStreak_ = 0;
+        GameSound::PutDown(putStreak_++);
+        sincePut_ = 0.0f;
+    }
+    hand_ = hand;
+}
+
+void ShopFeedback::FollowMachines() {
+    GameManager* gm = GameManager::Instance();
+    ::ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
+    std::vector<const WashingMachine*> working;
+    if (producers)
+        for (auto& ref : producers->WashingMachinesList())
+            if (WashingMachine* m = ref.get(); m && m->isActiveAndEnabled() && m->IsWorking()) {
+                working.push_back(m);
+                if (!hums_.count(m)) hums_[m] = {engine::Ref<WashingMachine>(m), GameSound::StartHum()};
+            }
+    for (auto it = hums_.begin(); it != hums_.end();) {
+        if (it->second.first && std::find(working.begin(), working.end(), it->first) != working.end()) {
+            ++it;
+            continue;
+        }
+        GameSound::StopHum(it->second.second);
+        it = hums_.erase(it);
+    }
+}
+
+void ShopFeedback::FollowMoney() {
+    GameManager* gm = GameManager::Instance();
+    const GoldManager* gold = gm ? gm->GoldManager() : nullptr;
+    if (!gold) return;
+    const long long money = gold->NowMoney();
+    if (started_ && money > money_) {
+        GameSound::Coin();
+        if (::Player* player = gm->Player())
+            pops_.push_back({player->transform()->position(), 0.0f, static_cast<int>(money - money_)});
+        if (UIGameResource* counter = engine::FindObjectOfType<UIGameResource>()) {
+            pulse_.Complete();
+            pulse_ = engine::Tweens::PunchScale(counter->transform(), {0.16f, 0.16f, 0}, 0.3f, 6, 0.6f);
+            pulse_.SetLink(counter->gameObject());
+        }
+    }
+    money_ = money;
+}
+
+void ShopFeedback::FollowZones() {
+    for (auto& [zone, lastPrice] : zones_) {
+        const UnlockArea* z = zone.get();
+        if (!z) continue;
+        const int price = z->RestGoldForUnlock;
+        if (price < lastPrice) {
+            if (price <= 0) {
+                GameSound::Fanfare();
+            } else if (sinceTick_ >= kTickSeconds) {
+                GameSound::Tick();
+                sinceTick_ = 0.0f;
+            }
+        }
+        lastPrice = price;
+    }
+}
+
+void ShopFeedback::FollowLandings() {
+    GameManager* gm = GameManager::Instance();
+    ::ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
+    if (!producers) return;
+    ForEachProducer(*producers, [&](Producer& p) {
+        const Counts now{p.ExpressionInputCount(), p.NowOutputAreaCount()};
+        auto [it, fresh] = landed_.try_emplace(&p, now);
+        if (!fresh && started_) {
+            if (now.input > it->second.input) puffs_.push_back({TopOf(p.InputAreaItemList(), p.GetInputAreaPosition())});
+            if (now.output > it->second.output) puffs_.push_back({TopOf(p.OutputAreaItemList(), p.GetOutputAreaPosition())});
+        }
+        it->second = now;
+    });
+}
+
+void ShopFeedback::Age(std::vector<Mark>& marks, float seconds) const {
+    const float dt = engine::Time::deltaTime();
+    for (Mark& m : marks) m.age += dt;
+    std::erase_if(marks, [seconds](const Mark& m) { return m.age >= seconds; });
+}
+
+void ShopFeedback::Draw() const {
+    ImDrawList* list = engine::Gui::OverlayDrawList();
+    engine::Camera* camera = engine::Camera::main();
+    if (!list || !camera || (pops_.empty() && puffs_.empty())) return;
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float k = h / 1920.0f;
+    engine::UiPainter paint(list, w, h);
+    for (const Mark& puff : puffs_) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(puff.at);
+        if (p.z <= 0) continue;
+        const float t = puff.age / kPuffSeconds;
+        const float spread = (18.0f + 42.0f * t) * k, radius = (9.0f + 8.0f * t) * k;
+        for (int i = 0; i < 6; ++i) {
+            const float a = 6.2831853f * i / 6.0f + 0.4f;
+            const engine::Vector2 c{p.x + std::cos(a) * spread, p.y + std::sin(a) * spread * 0.55f};
+            paint.FillRect({c.x - radius, c.y - radius, 2 * radius, 2 * radius}, {1, 1, 1, 0.75f * (1.0f - t)}, radius);
+        }
+    }
+    for (const Mark& pop : pops_) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(pop.at + engine::Vector3{0, kPopHeight, 0});
+        if (p.z <= 0) continue;
+        const float t = pop.age / kPopSeconds;
+        const float alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
+        const float size = (t < 0.15f ? 60.0f + 40.0f * t / 0.15f : 100.0f - 20.0f * (t - 0.15f)) * k;
+        const engine::Vector2 at{p.x, p.y + kPopRise * k * (1.0f - (1.0f - t) * (1.0f - t))};
+        const std::string text = "+" + std::to_string(pop.amount);
+        engine::Color shade = kPopShade, gold = kPopGold;
+        shade.a *= alpha;
+        gold.a *= alpha;
+        paint.DrawTextAt(at + engine::Vector2{3 * k, -4 * k}, text, size, shade, engine::TextAnchor::MiddleCenter);
+        paint.DrawTextAt(at, text, size, gold, engine::TextAnchor::MiddleCenter);
+    }
+}

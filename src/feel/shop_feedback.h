@@ -1,0 +1,69 @@
+// ShopFeedback: the sounds and pops that tell the player what just happened
+// on the floor, read from the floor's state each frame (the floor code does
+// not call it):
+//
+//   the player's stack grows / shrinks  -> a pop / put-down pop, pitch rising along the stack
+//   a washing machine is at work        -> its hum loops until it stops
+//   the money rises                     -> a coin clink, a floating "+N" over the
+//                                          player and a pulse of the coin counter
+//   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
+//   an item lands in a station's area   -> a small puff where it landed
+//
+// The pops and puffs are drawn on the screen overlay; nothing is drawn headless.
+// One per level scene.
+#pragma once
+#include <map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/tween/tween.h"
+
+class Producer;
+class UnlockArea;
+class WashingMachine;
+
+class ShopFeedback : public engine::Component {
+    ENGINE_COMPONENT(ShopFeedback)
+
+    static constexpr float kPopSeconds = 0.9f;
+    static constexpr float kPuffSeconds = 0.35f;
+    static constexpr float kTickSeconds = 0.09f;
+
+    // A floating "+N" where money was credited, or a puff where an item landed.
+    struct Mark {
+        engine::Vector3 at{};
+        float age = 0.0f;
+        int amount = 0;  // pops only
+    };
+    const std::vector<Mark>& Pops() const { return pops_; }
+    const std::vector<Mark>& Puffs() const { return puffs_; }
+    int HumsPlaying() const { return static_cast<int>(hums_.size()); }
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    struct Counts {
+        int input = 0, output = 0;
+    };
+    void FollowStack();
+    void FollowMachines();
+    void FollowMoney();
+    void FollowZones();
+    void FollowLandings();
+    void Age(std::vector<Mark>& marks, float seconds) const;
+    void Draw() const;
+
+    bool started_ = false;
+    int hand_ = 0;
+    int putStreak_ = 0;
+    float sincePut_ = 0.0f;
+    long long money_ = 0;
+    float sinceTick_ = 1.0f;
+    std::map<const WashingMachine*, std::pair<engine::Ref<WashingMachine>, int>> hums_;
+    std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen
+    std::map<const Producer*, Counts> landed_;
+    std::vector<Mark> pops_, puffs_;
+    engine::Tween pulse_;
+};

@@ -1,0 +1,151 @@
+// The guide on the laundry level as shipped (opened by itself, so play is on
+// at once): where it points at the start, the arrow at the player's feet
+// when the target is off the screen, the next target once dirty clothes are
+// carried, and when it fades and comes back.
+#include "feel/guide.h"
+
+#include <gtest/gtest.h>
+
+#include "customers/counter_producer.h"
+#include "floor/collector.h"
+#include "floor/game_manager.h"
+#include "floor/player.h"
+#include "floor/producer_manager.h"
+#include "floor/gold_manager.h"
+#include "floor/washing_machine.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "level_fixture.h"
+#include "upgrades/director.h"
+#include "upgrades/unlock_area.h"
+
+using namespace engine;
+
+namespace {
+
+class GuideLevelTest : public feel_test::LaundryLevelTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(LoadLevel());
+        guide = FindObjectOfType<Guide>();
+        ASSERT_NE(guide, nullptr) << "the level carries a guide";
+    }
+    void Teleport(Vector3 p) {
+        player->transform()->setPosition(p);
+        Step(2);
+    }
+
+    Guide* guide = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GuideLevelTest, PointsAtTheDropOffAtTheStartThenFromAboveOnceItIsLowerOnTheScreen) {
+    using Place = Guide::Arrow::Place;
+    Step(60);  // fades in
+    EXPECT_EQ(guide->Target().step, GuideStep::DropOff);
+    EXPECT_EQ(guide->Target().position, drop->GetOutputAreaPosition());
+    EXPECT_FLOAT_EQ(guide->Fade().Alpha(), 1.0f);
+    // At the start the counter stands at the top, under the money bar: the arrow points up at it from below.
+    Guide::Arrow arrow = guide->DrawnArrow();
+    ASSERT_EQ(arrow.place, Place::AtTarget) << "the counter is on the screen";
+    Vector3 counter = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition());
+    EXPECT_NEAR(arrow.tip.x, counter.x, 1.0f);
+    EXPECT_LT(arrow.tip.y, counter.y);
+    EXPECT_EQ(arrow.direction, (Vector2{0, 1}));
+
+    // Near the counter the camera brings it down the screen: the arrow hovers over it.
+    Teleport(drop->GetOutputAreaPosition() + Vector3{2.5f, 0, -3});
+    Step(60);  // the camera follows
+    arrow = guide->DrawnArrow();
+    ASSERT_EQ(arrow.place, Place::AtTarget);
+    counter = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition());
+    const Vector3 above = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition() + Vector3{0, guide->arrowHeight, 0});
+    EXPECT_NEAR(arrow.tip.x, above.x, 1.0f);
+    EXPECT_GE(arrow.tip.y, above.y) << "bouncing up from its place";
+    EXPECT_GT(arrow.tip.y, counter.y + 50) << "above the counter on the screen";
+    EXPECT_EQ(arrow.direction, (Vector2{0, -1}));
+}
+
+TEST_F(GuideLevelTest, AnOffScreenTargetGetsAnArrowAtThePlayersFeetPointingToIt) {
+    // The camera follows the player: far to the right the counter on the left leaves the screen.
+    const Vector3 counter = drop->GetOutputAreaPosition();
+    ASSERT_TRUE(StepUntil([&] {
+        player->transform()->setPosition(counter + Vector3{14, 0, -2});
+        return guide->DrawnArrow().place == Guide::Arrow::Place::AtFeet;
+    }, 120)) << "no arrow at the feet with the counter 14 m away";
+    const Guide::Arrow arrow = guide->DrawnArrow();
+    const Vector3 feet = Camera::main()->WorldToScreenPoint(player->transform()->position());
+    EXPECT_LT((arrow.tip - Vector2{feet.x, feet.y}).magnitude(), 250.0f) << "beside the feet";
+    EXPECT_LT(arrow.direction.x, -0.8f) << "the counter lies to the left (world -x)";
+}
+
+TEST_F(GuideLevelTest, CarryingDirtyClothesPointsAtTheLeastFilledMachine) {
+    ASSERT_TRUE(StepUntil([&] { return drop->NowOutputAreaCount() > 0; })) << "no customer left clothes";
+    Teleport(drop->GetOutputAreaPosition());
+    ASSERT_TRUE(StepUntil([&] { return player->Collector()->ItemsCountInHand() > 0; }, 120));
+    Teleport(drop->GetOutputAreaPosition() + Vector3{0, 0, -4});
+    EXPECT_EQ(guide->Target().step, GuideStep::Machine);
+    const WashingMachine* target = nullptr;
+    for (auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
+        if (const WashingMachine* m = ref.get(); m && m->isActiveAndEnabled() &&
+                                                 (!target || m->NowInputAreaCount() < target->NowInputAreaCount()))
+            target = m;
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(guide->Target().position, target->GetInputAreaPosition());
+}
+
+TEST(GuideFade, FadesOnceEveryStepIsLearnedAndReturnsAfterAnUnlock) {
+    GuideFade fade;
+    const float dt = 0.1f;
+    fade.Update(GuideStep::DropOff, false, 4, 1.0f);
+    EXPECT_FLOAT_EQ(fade.Alpha(), 1.0f);
+    const GuideStep loop[] = {GuideStep::DropOff, GuideStep::Machine, GuideStep::MachineOutput, GuideStep::PickUp,
+                              GuideStep::Cash};
+    for (int round = 0; round < GuideFade::kTimesPerStep; ++round)
+        for (GuideStep s : loop) {
+            EXPECT_TRUE(fade.Shown()) << "round " << round;
+            fade.Update(s, true, 4, dt);
+        }
+    EXPECT_TRUE(fade.Learned());
+    EXPECT_FALSE(fade.Shown());
+    fade.Update(GuideStep::DropOff, false, 4, 1.0f);
+    EXPECT_FLOAT_EQ(fade.Alpha(), 0.0f) << "faded out";
+
+    fade.Update(GuideStep::DropOff, false, 5, 1.0f);  // one more station
+    EXPECT_TRUE(fade.Shown());
+    EXPECT_FLOAT_EQ(fade.Alpha(), 1.0f);
+    for (int i = 0; i < GuideFade::kTimesPerStep; ++i) fade.Update(GuideStep::Machine, true, 5, dt);
+    EXPECT_FALSE(fade.Shown()) << "gone again after as many arrivals";
+
+    GuideFade partly;  // steps done unevenly keep it showing
+    for (int i = 0; i < 10; ++i) partly.Update(GuideStep::DropOff, true, 4, dt);
+    EXPECT_FALSE(partly.Learned());
+    EXPECT_TRUE(partly.Shown());
+    partly.Update(GuideStep::None, false, 4, 1.0f);
+    EXPECT_FLOAT_EQ(partly.Alpha(), 0.0f) << "nothing to point at: nothing drawn";
+}
+
+TEST_F(GuideLevelTest, MoneyEnoughForTheCheapestBuyPointsThere) {
+    // What the level offers: its unlock zones and the director's upgrades.
+    int cheapest = 0;
+    Vector3 where{};
+    auto offer = [&](int price, Vector3 at) {
+        if (price > 0 && (cheapest == 0 || price < cheapest)) cheapest = price, where = at;
+    };
+    for (const UnlockArea* z : FindObjectsOfType<UnlockArea>()) offer(z->RestGoldForUnlock, z->transform()->position());
+    ASSERT_FALSE(FindObjectsOfType<UnlockArea>().empty()) << "the level has an unlock zone";
+    for (const Director* d : FindObjectsOfType<Director>())
+        for (int price : {d->RestGoldForSpeed, d->RestGoldForCapacity, d->RestGoldForWashing})
+            offer(price, d->showUIZone->transform()->position());
+    ASSERT_GT(cheapest, 0);
+
+    GoldManager* gold = GameManager::Instance()->GoldManager();
+    gold->SetNowMoney(cheapest - 1);
+    Step(2);
+    EXPECT_STREQ(GuideStepName(guide->Target().step), "DropOff") << "one coin short: no buy";
+    gold->SetNowMoney(cheapest);
+    Step(2);
+    EXPECT_STREQ(GuideStepName(guide->Target().step), "Unlock");
+    EXPECT_EQ(guide->Target().position, where);
+}
