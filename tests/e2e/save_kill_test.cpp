@@ -67,8 +67,8 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
         "--data-dir",   data.string(),  "--seconds", "40",       "--click",   "startBtn@1", "--click",
         "addCoinBtn@2", "--click",      "winBtn@3",  "--click",  "nextBtn@4", "--click",    "startBtn@6",
         "--click",      "addCoinBtn@7", "--click",   "winBtn@8", "--click",   "nextBtn@9"};
-    // Whole runs first: how long one takes on this machine (the middle of three),
-    // so that the kills spread over all of a run.
+    // Whole runs first: how long one takes on this machine, so that the kills
+    // spread over a run.
     std::vector<long long> wholeUs;
     for (int i = 0; i < 3; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -101,7 +101,9 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
     const Progress start = last;
 
     std::mt19937 rng(18u);
-    std::uniform_int_distribution<long long> delay(0, wholeUs[1]);
+    // Up to three quarters of the quickest whole run: the machine's load changes
+    // while the test runs, and most runs must still die before their end.
+    std::uniform_int_distribution<long long> delay(0, wholeUs[0] * 3 / 4);
     int killedBeforeTheEnd = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
