@@ -40,7 +40,9 @@ bool WasteBasket::Holds(const Collector& carrier) const {
 
 engine::Routine WasteBasket::Discard(engine::Ref<Collector> carrier) {
     engine::Collider* zone = Collider();
-    while (carrier && zone && carrier->Reaches(zone->bounds())) {
+    auto inside = [&] { return carrier && zone && carrier->Reaches(zone->bounds()); };
+    for (float held = 0; held < holdSeconds && inside(); held += engine::Time::deltaTime()) co_await engine::NextFrame{};
+    while (inside()) {
         engine::GameObject* item = carrier->GiveUpTop();
         if (!item) {
             co_await engine::NextFrame{};
@@ -63,6 +65,7 @@ engine::Routine WasteBasket::Discard(engine::Ref<Collector> carrier) {
 }
 
 void WasteBasket::Reflect(engine::Reflector& r) {
+    r.Field("holdSeconds", holdSeconds);
     r.Field("discardInterval", discardInterval);
     r.Field("throwMotionData", throwMotionData);
     r.Field("mouth", mouth);

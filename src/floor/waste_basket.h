@@ -16,6 +16,7 @@ class Collector;
 class WasteBasket : public TriggerCallBack {
     ENGINE_COMPONENT(WasteBasket)
 
+    float holdSeconds = 0.6f;
     float discardInterval = 0.15f;
     PutMotionData throwMotionData;  // carrier -> the basket's mouth
     engine::Ref<engine::Transform> mouth;  // where items land (the basket's own place when unset)
