@@ -148,6 +148,7 @@ void WashingMachine::PutOutCleanBundle() {
     engine::Transform* t = tpl->transform();
     engine::GameObject* bundle = engine::Instantiate(tpl, t->position(), t->rotation());
     if (!bundle) return;
+    ++washedCount_;
     CollectingArea* out = outputArea.get();
     if (out) bundle->transform()->SetParent(out->transform(), true);
     engine::Ref<engine::GameObject> ref(bundle);

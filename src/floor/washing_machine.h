@@ -33,6 +33,8 @@ class WashingMachine : public Producer {
     bool HasStartedJump() const { return hasStartedJump_; }
     bool HasJumpOnTable() const { return hasJumpOnTable_; }
     engine::GameObject* ConsumeGo() const { return consumeGo_.get(); }
+    // Clean bundles sent out since the machine started (for runs and tests).
+    int WashedCount() const { return washedCount_; }
 
     void Start() override;
     void Update() override;  // the production loop
@@ -48,5 +50,6 @@ private:
     bool hasStartedJump_ = false;
     bool hasJumpOnTable_ = false;
     bool isWorking_ = false;
+    int washedCount_ = 0;
     engine::Ref<engine::GameObject> consumeGo_;
 };
