@@ -144,6 +144,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     }
 
     world.MakeCurrent();
+    timeline.Sample(host.time(), true);
     clicker.Finish();
     info.frames = host.frameCount();
     info.simSeconds = host.time();
