@@ -14,7 +14,7 @@
 #include "floor/player.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
-#include "floor/waste_basket.h"
+#include "customers/waste_basket.h"
 #include "flow/game_controller.h"
 #include "flow/ui_game_win.h"
 #include "staff/hr.h"
@@ -78,14 +78,12 @@ struct Shop {
 // Cash bundles at rest, nearest first.
 bool NearestCash(const AutopilotSight& sight, const engine::Vector3& from, engine::Vector3& out) {
     float best = std::numeric_limits<float>::infinity();
-    for (const auto& ref : sight.cash) {
-        engine::GameObject* go = ref.get();
-        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
-        auto* item = go->GetComponent<CollectableItem>();
-        if (!item || item->IsCollected()) continue;
-        engine::Vector3 p = go->transform()->position();
+    for (const AutopilotSight::Cash& c : sight.cash) {
+        const CollectableItem* item = c.item.get();
+        if (!item || item->IsCollected() || !item->gameObject()->activeInHierarchy()) continue;
         // Still flying; cash at rest is taken even on a desk (the cash sensor reaches it).
-        if (auto* body = go->GetComponent<engine::Rigidbody>(); body && body->velocity().magnitude() > 0.5f) continue;
+        if (const engine::Rigidbody* body = c.body.get(); body && body->velocity().sqrMagnitude() > 0.25f) continue;
+        const engine::Vector3 p = item->transform()->position();
         if (p.y > 2.0f) continue;
         if (float d = Distance(p, from); d < best) {
             best = d;
@@ -136,7 +134,8 @@ void AutopilotSight::Refresh(float dt) {
     for (engine::GameObject* go : engine::World::Current()->objects()) {
         if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
         auto* item = go->GetComponent<CollectableItem>();
-        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money) cash.push_back(go);
+        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money)
+            cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
     }
     basket = engine::FindObjectOfType<WasteBasket>();
     panel = engine::FindObjectOfType<UITarget>(true);

@@ -34,7 +34,9 @@
 
 namespace engine {
 class HeadlessHost;
+class Rigidbody;
 }
+class CollectableItem;
 class CollectingArea;
 class Collector;
 class Director;
@@ -53,7 +55,11 @@ struct AutopilotSight {
     static constexpr float kRefreshSeconds = 0.5f;
     float refreshIn = 0.0f;
     std::vector<engine::Ref<UnlockArea>> zones;  // inactive ones too: zones come into sight
-    std::vector<engine::Ref<engine::GameObject>> cash;  // loose cash bundles
+    struct Cash {
+        engine::Ref<CollectableItem> item;
+        engine::Ref<engine::Rigidbody> body;
+    };
+    std::vector<Cash> cash;  // loose cash bundles
     engine::Ref<WasteBasket> basket;
     engine::Ref<UITarget> panel;
     engine::Ref<HR> hr;

@@ -56,6 +56,7 @@ bool ParseClick(const std::string& text, SimClick& out) {
 const char* SimOptions::Usage() {
     return "usage: laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]\n"
            "                   [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE] [--autopilot]\n"
+           "                   [--grown]\n"
            "  --data-dir DIR   save slots, Debug.log and Analytics.log go here\n"
            "                   (default $XDG_DATA_HOME/laundry-sim, else ~/.local/share/laundry-sim)\n"
            "  --seconds S      simulated seconds to run (default 10)\n"
@@ -68,7 +69,9 @@ const char* SimOptions::Usage() {
            "  --input FILE     pointer script (JSON lines: t, type down/move/up/cancel, x, y)\n"
            "  --screen WxH     screen size in pixels (default 1080x1920); script positions use it too\n"
            "  --report FILE    write the JSON report there (default stdout)\n"
-           "  --autopilot      once the clicks are done, play the shop through the pointer\n";
+           "  --autopilot      once the clicks are done, play the shop through the pointer\n"
+           "  --grown          buy every unlock zone and hire the full staff, at no cost, as soon as\n"
+           "                   the level is loaded, and play on in that fully grown shop\n";
 }
 
 bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -81,6 +84,10 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         }
         if (opt == "--autopilot") {
             out.autopilot = true;
+            continue;
+        }
+        if (opt == "--grown") {
+            out.grown = true;
             continue;
         }
         static const char* const kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",  "--scene",

@@ -2,7 +2,7 @@
 //
 //   laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]
 //               [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE]
-//               [--autopilot]
+//               [--autopilot] [--grown]
 //
 // Parse refuses unknown options, missing values and values out of range with
 // one line saying which; the caller prints the usage and exits with 2.
@@ -34,6 +34,7 @@ struct SimOptions {
     std::optional<int> screenHeight;
     std::string reportFile;  // "" : stdout
     bool autopilot = false;  // the autopilot plays once the clicks are done (sim/autopilot.h)
+    bool grown = false;      // the level grown at no cost as soon as it loads (sim/shop_grower.h)
     bool help = false;
 
     // false with `error` set on a bad command line.

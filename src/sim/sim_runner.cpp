@@ -13,6 +13,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/input/input_script.h"
 #include "sim/autopilot.h"
+#include "sim/shop_grower.h"
 #include "sim/sim_clicker.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
@@ -133,11 +134,13 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
 
     SimClicker clicker(options.clicks);
     Autopilot autopilot;
+    ShopGrower grower;
     SimTimeline& timeline = SimTimeline::Current();
     timeline.Reset();
     const double end = host.time() + options.seconds - 1e-6;
     while (host.time() < end && !host.quitRequested()) {
         clicker.BeforeStep(host);
+        if (options.grown) grower.Step();
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
         timeline.Sample(host.time());

@@ -75,7 +75,7 @@ void SimTimeline::NoteServed(double t) {
     const long long fresh = now - servedSeen_;
     servedSeen_ = now;
     // Window w holds (120 w, 120 (w + 1)]: a sample at the end of a window still belongs to it.
-    const size_t window = t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / kWindowSeconds - 1e-6)) - 1;
+    const size_t window = t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / kWindowSeconds - 1e-4)) - 1;
     if (servedPerWindow_.size() <= window) servedPerWindow_.resize(window + 1, 0);
     servedPerWindow_[window] += fresh;
     if (fresh > 0 && firstServedAt_ < 0) firstServedAt_ = t;

@@ -36,8 +36,13 @@ void LevelGoal::Update() {
     if (money > lastMoney_) earned_ += money - lastMoney_;
     lastMoney_ = money;
     if (won_ || !IsComplete()) return;
-    // Found, not created: a level opened by itself has no game flow to end.
-    GameController* controller = engine::FindObjectOfType<GameController>(true);
+    // Found, not created: a level opened by itself has no game flow to end
+    // (looked for once a second, a search of the scenes is not free).
+    if (!controller_ && (lookAgainIn_ -= engine::Time::unscaledDeltaTime()) <= 0) {
+        controller_ = engine::FindObjectOfType<GameController>(true);
+        lookAgainIn_ = 1.0f;
+    }
+    GameController* controller = controller_.get();
     if (!controller || !controller->IsPlaying()) return;
     won_ = true;
     engine::LogInfo("LevelGoal: every unlock zone is bought, the level is won");

@@ -11,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/object.h"
 
+class GameController;
 class UnlockArea;
 
 class LevelGoal : public engine::Component {
@@ -32,4 +33,6 @@ private:
     long long lastMoney_ = 0;
     long long earned_ = 0;
     bool won_ = false;
+    engine::Ref<GameController> controller_;
+    float lookAgainIn_ = 0.0f;
 };

@@ -2,7 +2,7 @@
 // one per interval, and stops the moment the carrier walks out; walking
 // across it takes nothing.
 #include "collector_fixture.h"
-#include "floor/waste_basket.h"
+#include "customers/waste_basket.h"
 
 using namespace engine;
 using carry_test::FloorTest;
