@@ -199,7 +199,7 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     before.Save(ShotPath("player_1_before.png"));
 
     const int w = before.width, h = before.height;
-    const int pressX = w / 2, pressY = h * 15 / 16;  // below the player and the locked zones, clear of the panels
+    const int pressX = w / 2, pressY = h * 11 / 16;  // below the player, above the locked zone and the back wall
     const int fingerY = pressY - 100;                // the stick's full radius up the screen
     game.MoveTo(pressX, pressY);
     shots::SleepMs(50);
@@ -246,8 +246,10 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
         const Rgb outside = during.Mean({pressX + side * 76 - 4, pressY - 4, pressX + side * 76 + 4, pressY + 4});
         EXPECT_GT(outside.r - inside.r, 12) << "inside " << Str(inside) << ", outside " << Str(outside);
         EXPECT_GT(inside.b - inside.r, outside.b - outside.r) << "the ring's blue-grey tint";
+        // After release, against the floor just outside in the same picture (the level has moved on).
         const Rgb gone = after.Mean({pressX + side * 38 - 4, pressY - 4, pressX + side * 38 + 4, pressY + 4});
-        EXPECT_LT(std::abs(gone.r - outside.r), 10) << "no base after release: " << Str(gone);
+        const Rgb floorAfter = after.Mean({pressX + side * 76 - 4, pressY - 4, pressX + side * 76 + 4, pressY + 4});
+        EXPECT_LT(std::abs(gone.r - floorAfter.r), 10) << "no base after release: " << Str(gone);
     }
 
     EXPECT_EQ(game.Close(), 0) << game.Stderr();

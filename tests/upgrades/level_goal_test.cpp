@@ -81,8 +81,8 @@ TEST_F(LevelGoalTest, NoWinWithoutPlayOrWithoutAController) {
     Step(3, kDt);
     EXPECT_FALSE(goal->HasWon());
     game.ChangeState(EGameState::GamePlaying);
-    Step(1, kDt);
-    EXPECT_EQ(game.GameState(), EGameState::GameWin);
+    EXPECT_TRUE(StepUntil([&] { return game.GameState() == EGameState::GameWin; }, 90))
+        << "the goal looks for the game flow again within a second";
 }
 
 TEST_F(LevelGoalTest, EarnedMoneyAddsEveryRiseAndIgnoresSpending) {
