@@ -131,6 +131,7 @@ void WashingMachine::Update() {
     SetPassTime(PassTime() - ProduceInterval());
     SetExpressionInputCount(ExpressionInputCount() - 1);
     SetExpressionOutputCount(ExpressionOutputCount() + 1);
+    ++washedCount_;
     PutOutCleanBundle();
     PlayAfterWash();
     if (engine::Animator* a = washingMachineAnimator.get()) a->SetTrigger("Open");
@@ -148,7 +149,6 @@ void WashingMachine::PutOutCleanBundle() {
     engine::Transform* t = tpl->transform();
     engine::GameObject* bundle = engine::Instantiate(tpl, t->position(), t->rotation());
     if (!bundle) return;
-    ++washedCount_;
     CollectingArea* out = outputArea.get();
     if (out) bundle->transform()->SetParent(out->transform(), true);
     engine::Ref<engine::GameObject> ref(bundle);

@@ -30,11 +30,11 @@ class WashingMachine : public Producer {
 
     // ---- run-time flags
     bool IsWorking() const { return isWorking_; }
+    // Washes finished since the machine started (for runs and tests).
+    int WashedCount() const { return washedCount_; }
     bool HasStartedJump() const { return hasStartedJump_; }
     bool HasJumpOnTable() const { return hasJumpOnTable_; }
     engine::GameObject* ConsumeGo() const { return consumeGo_.get(); }
-    // Clean bundles sent out since the machine started (for runs and tests).
-    int WashedCount() const { return washedCount_; }
 
     void Start() override;
     void Update() override;  // the production loop
@@ -42,6 +42,8 @@ class WashingMachine : public Producer {
     void Reflect(engine::Reflector& r) override;
 
 private:
+    int washedCount_ = 0;
+
     void PutOutCleanBundle();
     void OnCleanBundleLanded(engine::GameObject* bundle);
     void PlayAfterWash();
@@ -50,6 +52,5 @@ private:
     bool hasStartedJump_ = false;
     bool hasJumpOnTable_ = false;
     bool isWorking_ = false;
-    int washedCount_ = 0;
     engine::Ref<engine::GameObject> consumeGo_;
 };

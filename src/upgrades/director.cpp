@@ -1,5 +1,7 @@
 #include "upgrades/director.h"
 
+#include <functional>
+
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "upgrades/floor_money.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/upgrade_panel.h"
 #include "upgrades/upgrade_ui.h"
@@ -35,9 +38,15 @@ const Director::Offer Director::kOffers[3] = {
 
 namespace {
 
-GoldManager* Gold() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->GoldManager() : nullptr;
+// The shape all three purchases share: refused at the last level with its grey line.
+bool UpgradeUnlessFull(bool isFull, const char* fullLine, const char* doneLine, const std::function<void()>& upgrade) {
+    if (isFull) {
+        engine::LogInfo(fullLine);
+        return false;
+    }
+    upgrade();
+    engine::LogInfo(doneLine);
+    return true;
 }
 
 // Only a level entered through start-up has a game state; asking a level
@@ -51,14 +60,9 @@ bool IsPlaying() {
 
 }  // namespace
 
-int Director::NowMoney() const {
-    GoldManager* gold = Gold();
-    return gold ? gold->NowMoney() : 0;
-}
+int Director::NowMoney() const { return FloorMoney::Get(); }
 
-void Director::SetNowMoney(int v) {
-    if (GoldManager* gold = Gold()) gold->SetNowMoney(v);
-}
+void Director::SetNowMoney(int v) { FloorMoney::Set(v); }
 
 ::Player* Director::Player() const {
     GameManager* gm = GameManager::Instance();
@@ -109,34 +113,21 @@ bool Director::IsFullWahsing() const {
 }
 
 bool Director::UpgradePlayerSpeed() {
-    if (IsFullSpeed()) {
-        engine::LogInfo("<color=grey>玩家速度已经满级了</color>");
-        return false;
-    }
-    Player()->PlayerMove()->Upgrade();
-    engine::LogInfo("<color=orange>升级玩家速度</color>");
-    return true;
+    return UpgradeUnlessFull(IsFullSpeed(), "<color=grey>玩家速度已经满级了</color>", "<color=orange>升级玩家速度</color>",
+                             [this] { Player()->PlayerMove()->Upgrade(); });
 }
 
 bool Director::UpgradePlayerCapacity() {
-    if (IsFullCapacity()) {
-        engine::LogInfo("<color=grey>玩家容量已经满级了</color>");
-        return false;
-    }
-    Player()->Collector()->Upgrade();
-    engine::LogInfo("<color=orange>升级玩家容量</color>");
-    return true;
+    return UpgradeUnlessFull(IsFullCapacity(), "<color=grey>玩家容量已经满级了</color>",
+                             "<color=orange>升级玩家容量</color>", [this] { Player()->Collector()->Upgrade(); });
 }
 
 bool Director::UpgradeWashingSpeed() {
-    if (IsFullWahsing()) {
-        engine::LogInfo("<color=grey>洗衣机速度已经满级了</color>");
-        return false;
-    }
-    for (const auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
-        if (WashingMachine* m = ref.get()) m->UpgradeProducer();
-    engine::LogInfo("<color=orange>升级洗衣机速度</color>");
-    return true;
+    return UpgradeUnlessFull(IsFullWahsing(), "<color=grey>洗衣机速度已经满级了</color>",
+                             "<color=orange>升级洗衣机速度</color>", [] {
+                                 for (const auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
+                                     if (WashingMachine* m = ref.get()) m->UpgradeProducer();
+                             });
 }
 
 void Director::Start() {
@@ -212,7 +203,7 @@ void Director::Buy(const Offer& offer) {
     rest = (this->*offer.price)();
     RefreshPrice(offer);
     CheckMoney();
-    if (GoldManager* gold = Gold()) gold->RefreshText();
+    if (GoldManager* gold = FloorMoney::Manager()) gold->RefreshText();
 }
 
 void Director::ShowPanel(bool shown) { UpgradePanel::SetShown(UIList, shown); }

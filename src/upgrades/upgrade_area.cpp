@@ -4,7 +4,6 @@
 #include <string>
 
 #include "floor/game_manager.h"
-#include "floor/gold_manager.h"
 #include "floor/player.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -15,27 +14,14 @@
 #include "platform/tween/tween_animation.h"
 #include "platform/type_registry.h"
 #include "platform/ui/text_mesh.h"
+#include "upgrades/floor_money.h"
 #include "upgrades/unlock_area.h"
 
 ENGINE_REGISTER_COMPONENT(UpgradeArea);
 
-namespace {
+int UpgradeArea::NowMoney() const { return FloorMoney::Get(); }
 
-GoldManager* Gold() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->GoldManager() : nullptr;
-}
-
-}  // namespace
-
-int UpgradeArea::NowMoney() const {
-    GoldManager* gold = Gold();
-    return gold ? gold->NowMoney() : 0;
-}
-
-void UpgradeArea::SetNowMoney(int v) {
-    if (GoldManager* gold = Gold()) gold->SetNowMoney(v);
-}
+void UpgradeArea::SetNowMoney(int v) { FloorMoney::Set(v); }
 
 int UpgradeArea::RestGoldForUnlock() const {
     UnlockArea* unlock = unlockArea.get();

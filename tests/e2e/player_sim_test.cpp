@@ -16,16 +16,6 @@ using namespace sim_test;
 
 class PlayerSimTest : public SimTest {
 public:
-    // Runs laundry-sim with `args` in a fresh data directory; the report, or null on failure.
-    nlohmann::json RunSim(const std::string& name, const std::vector<std::string>& args) {
-        std::vector<std::string> full = {"--data-dir", (dir / (name + "_data")).string(), "--report",
-                                         (dir / (name + ".json")).string()};
-        full.insert(full.end(), args.begin(), args.end());
-        const SimRun run = sim_test::RunSim(full, dir / (name + ".out"), dir / (name + ".err"));
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        const nlohmann::json report = ReadJson(dir / (name + ".json"));
-        return report.is_discarded() ? nlohmann::json() : report;
-    }
     fs::path Write(const std::string& file, const std::string& text) {
         const fs::path p = dir / file;
         std::ofstream(p) << text;
@@ -46,8 +36,8 @@ TEST_F(PlayerSimTest, ADragHeldUpTheScreenWalksThePlayerAlongPlusZ) {
                                   "{\"t\": 1.0, \"type\": \"down\", \"x\": 540, \"y\": 500}\n"
                                   "{\"t\": 1.1, \"type\": \"move\", \"x\": 540, \"y\": 700}\n"
                                   "{\"t\": 3.1, \"type\": \"up\", \"x\": 540, \"y\": 700}\n");
-    const nlohmann::json still = RunSim("still", {"--seconds", "5", "--click", "startBtn"});
-    const nlohmann::json walked = RunSim("walked", {"--seconds", "5", "--click", "startBtn", "--input", script.string()});
+    const nlohmann::json still = RunReport("still", {"--seconds", "5", "--click", "startBtn"});
+    const nlohmann::json walked = RunReport("walked", {"--seconds", "5", "--click", "startBtn", "--input", script.string()});
     ASSERT_TRUE(still.is_object());
     ASSERT_TRUE(walked.is_object());
     EXPECT_EQ(walked["gameState"], "GamePlaying");

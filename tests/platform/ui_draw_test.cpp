@@ -96,6 +96,32 @@ TEST_F(UiDrawTest, FillsTextAndTintsReachTheList) {
     EXPECT_EQ(list->VtxBuffer[0].col, PackColor(b->disabledColor));
 }
 
+TEST_F(UiDrawTest, ALabelsOutlineRingsItsGlyphsInTheOutlineColourBeneathThem) {
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform()->setPosition({0, 0, -10});
+    camObj->AddComponent<Camera>();
+    auto* label = GameObject::Create("Price")->AddComponent<TextMesh>();
+    label->text = "88";
+    label->characterSize = 1.0f;
+    label->outlineColor = Color{0, 0, 0.5f, 1};
+    ImDrawList* list = Draw();
+    // Eight ring copies of the two glyphs first, then the glyphs themselves on top.
+    ASSERT_EQ(list->VtxBuffer.Size, 9 * 8);
+    float ringMinX = 1e9f, ringMaxX = -1e9f, glyphMinX = 1e9f, glyphMaxX = -1e9f;
+    for (int i = 0; i < list->VtxBuffer.Size; ++i) {
+        const ImDrawVert& v = list->VtxBuffer[i];
+        const bool ring = i < 8 * 8;
+        EXPECT_EQ(v.col, PackColor(ring ? label->outlineColor : label->color)) << i;
+        float& lo = ring ? ringMinX : glyphMinX;
+        float& hi = ring ? ringMaxX : glyphMaxX;
+        lo = std::min(lo, v.pos.x);
+        hi = std::max(hi, v.pos.x);
+    }
+    EXPECT_LT(ringMinX, glyphMinX - 1) << "the ring reaches past the glyphs";
+    EXPECT_GT(ringMaxX, glyphMaxX + 1);
+}
+
 TEST_F(UiDrawTest, HigherSortingOrderDrawsLater) {
     Canvas* top = MakeCanvas("Top", 1);
     MakeWidget<Image>("Over", top, {0, 0}, {10, 10})->color = Color{0, 1, 0, 1};
@@ -122,6 +148,7 @@ TEST_F(UiDrawTest, LabelsAndWorldCanvasesDrawThroughTheMainCamera) {
     camObj->setTag("MainCamera");
     camObj->transform()->setPosition({0, 0, -10});
     camObj->AddComponent<Camera>();
+    label->outlineWidth = 0;  // the glyphs alone
     ImDrawList* list = Draw();
     ASSERT_EQ(list->VtxBuffer.Size, 8);
     // Centred on the screen centre, where the label's position projects.

@@ -98,6 +98,17 @@ protected:
     SimRun Run(const std::vector<std::string>& args) {
         return RunSim(args, dir / "out.txt", dir / "err.txt");
     }
+    // A run named `name` with a data directory and report of its own; its
+    // report, or null when it failed (the failure is the test's).
+    nlohmann::json RunReport(const std::string& name, const std::vector<std::string>& args) {
+        std::vector<std::string> full = {"--data-dir", (dir / (name + "_data")).string(), "--report",
+                                         (dir / (name + ".json")).string()};
+        full.insert(full.end(), args.begin(), args.end());
+        const SimRun run = RunSim(full, dir / (name + ".out"), dir / (name + ".err"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json report = ReadJson(dir / (name + ".json"));
+        return report.is_discarded() ? nlohmann::json() : report;
+    }
 
     fs::path dir, data;
 };

@@ -70,6 +70,23 @@ TEST_F(UnlockAreaTest, AFreshZoneShowsItsFullPrice) {
     EXPECT_FALSE(Unlocked());
 }
 
+TEST_F(UnlockAreaTest, PlayAnimationPlaysFromTheStartOnlyTheFirstTime) {
+    LoadZone({});
+    TweenAnimation* fill = area->areaAnimation.get();
+    ASSERT_NE(fill, nullptr);
+    const Vector3 start = fill->transform()->localScale();
+    area->PlayAnimation();
+    EXPECT_TRUE(area->HasStartedAnimation);
+    EXPECT_TRUE(fill->IsPlaying());
+    Step(30, kDt);
+    fill->Pause();
+    const Vector3 grown = fill->transform()->localScale();
+    EXPECT_GT(grown.x, start.x);
+    area->PlayAnimation();
+    EXPECT_FALSE(fill->IsPlaying()) << "a second call does nothing";
+    EXPECT_EQ(fill->transform()->localScale().x, grown.x);
+}
+
 TEST_F(UnlockAreaTest, EnteringWithoutMoneyStartsNothingAndLaterMoneyWaitsForTheNextEntry) {
     test_support::LogCapture logs;
     LoadZone({.price = 100, .step = 5, .money = 0});

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/reflect.h"
+#include "platform/render/render_camera.h"
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/ui/ui_system.h"
@@ -14,6 +15,18 @@ ENGINE_REGISTER_COMPONENT(TextMesh);
 float TextMesh::lineHeight() const {
     float scale = std::fabs(transform()->lossyScale().y);
     return characterSize * static_cast<float>(fontSize) * 0.1f * scale;
+}
+
+bool TextMesh::ScreenPlacement(const RenderCamera& camera, float screenWidth, float screenHeight, Vector2& point,
+                               float& pixelHeight) const {
+    const Vector3 p = transform()->position();
+    const Vector3 up = camera.rotation * Vector3::up();
+    const Vector3 a = camera.WorldToScreenPoint(p, screenWidth, screenHeight);
+    if (!(a.z > 0)) return false;
+    const Vector3 b = camera.WorldToScreenPoint(p + up * lineHeight(), screenWidth, screenHeight);
+    point = {a.x, a.y};
+    pixelHeight = Vector2::Distance({a.x, a.y}, {b.x, b.y});
+    return true;
 }
 
 void TextMesh::OnEnable() {
@@ -30,6 +43,8 @@ void TextMesh::Reflect(Reflector& r) {
     r.Field("characterSize", characterSize);
     r.Field("color", color);
     r.Field("anchor", anchor);
+    r.Field("outlineColor", outlineColor);
+    r.Field("outlineWidth", outlineWidth);
 }
 
 }  // namespace engine

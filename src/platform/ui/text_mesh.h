@@ -2,8 +2,9 @@
 // over the scene at its object's position as seen by the UI system's world
 // camera, always facing the screen. One line is characterSize x fontSize / 10
 // world units high (times the object's scale); `anchor` names the point of
-// the text block that sits on the object's position. Not part of any canvas
-// and never hit by the pointer.
+// the text block that sits on the object's position. A dark outline of
+// outlineWidth line heights keeps it legible on any floor colour (0: none).
+// Not part of any canvas and never hit by the pointer.
 #pragma once
 #include <string>
 
@@ -13,6 +14,8 @@
 
 namespace engine {
 
+struct RenderCamera;
+
 class TextMesh final : public Component {
     ENGINE_COMPONENT(TextMesh)
 public:
@@ -21,9 +24,16 @@ public:
     float characterSize = 0.1f;
     Color color = Color::white();
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    Color outlineColor{0.13f, 0.12f, 0.17f, 0.85f};
+    float outlineWidth = 0.08f;  // in line heights
 
     // World units of one line.
     float lineHeight() const;
+    // Where `camera` shows the label on a screen of that size: its anchor
+    // point (pixels, origin bottom-left) and its line height in pixels;
+    // false when it lies behind the camera.
+    bool ScreenPlacement(const RenderCamera& camera, float screenWidth, float screenHeight, Vector2& point,
+                         float& pixelHeight) const;
 
     void OnEnable() override;
     void OnDisable() override;

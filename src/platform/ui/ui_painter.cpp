@@ -152,7 +152,7 @@ void UiPainter::DrawText(const Rect& r, const std::string& text, float size, con
 }
 
 void UiPainter::DrawTextAt(Vector2 screenPoint, const std::string& text, float pixelSize, const Color& c,
-                           TextAnchor anchor) {
+                           TextAnchor anchor, const Color& outline, float outlinePixels) {
     if (!list_ || text.empty() || pixelSize <= 0) return;
     ImFont* font = Gui::Font();
     if (!font) return;
@@ -162,6 +162,17 @@ void UiPainter::DrawTextAt(Vector2 screenPoint, const std::string& text, float p
     Rect block(p.x, height_ - (p.y + size.y), size.x, size.y);
     bool wasWorld = world_;
     world_ = false;
+    if (outlinePixels > 0 && outline.a > 0) {
+        // Eight copies around the text: a ring that reads on light and dark floors alike.
+        static constexpr float kRing[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f},
+                                              {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& d : kRing) {
+            Rect shifted = block;
+            shifted.x += d[0] * outlinePixels;
+            shifted.y += d[1] * outlinePixels;
+            DrawText(shifted, text, pixelSize, outline, anchor);
+        }
+    }
     DrawText(block, text, pixelSize, c, anchor);
     world_ = wasWorld;
 }

@@ -46,8 +46,10 @@ public:
     void FillPolygon(const std::vector<Vector2>& points, const Rect& r, const UiSprite* sprite, const Color& c);
     // Lines of `text` aligned in `r`; `size` is the pixel height in layout units.
     void DrawText(const Rect& r, const std::string& text, float size, const Color& c, TextAnchor anchor);
-    // Text centred on a screen point (pixels), `pixelSize` high (3D labels).
-    void DrawTextAt(Vector2 screenPoint, const std::string& text, float pixelSize, const Color& c, TextAnchor anchor);
+    // Text centred on a screen point (pixels), `pixelSize` high (3D labels),
+    // ringed by an outline `outlinePixels` wide in `outline` (none at 0).
+    void DrawTextAt(Vector2 screenPoint, const std::string& text, float pixelSize, const Color& c, TextAnchor anchor,
+                    const Color& outline = Color::clear(), float outlinePixels = 0.0f);
 
 private:
     ImDrawList* list_ = nullptr;

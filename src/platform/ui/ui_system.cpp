@@ -113,16 +113,13 @@ void UiSystem::Draw(ImDrawList* list, float screenWidth, float screenHeight) con
         haveCamera = true;
     }
     if (haveCamera) {
-        Vector3 camUp = camera.rotation * Vector3::up();
         for (const Ref<TextMesh>& r : labels_) {
             TextMesh* t = r.get();
             if (!t || !t->isActiveAndEnabled() || t->text.empty()) continue;
-            Vector3 p = t->transform()->position();
-            Vector3 a = camera.WorldToScreenPoint(p, screenWidth, screenHeight);
-            Vector3 b = camera.WorldToScreenPoint(p + camUp * t->lineHeight(), screenWidth, screenHeight);
-            if (!(a.z > 0)) continue;
-            float px = Vector2::Distance({a.x, a.y}, {b.x, b.y});
-            painter.DrawTextAt({a.x, a.y}, t->text, px, t->color, t->anchor);
+            Vector2 at;
+            float px = 0;
+            if (!t->ScreenPlacement(camera, screenWidth, screenHeight, at, px)) continue;
+            painter.DrawTextAt(at, t->text, px, t->color, t->anchor, t->outlineColor, px * t->outlineWidth);
         }
         for (Canvas* c : RootCanvases(RenderMode::WorldSpace)) {
             painter.SetWorldSpace(c->transform()->localToWorldMatrix(), &camera);
