@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/type_registry.h"
