@@ -43,5 +43,5 @@ TEST_F(StaffDrawTest, TwoHelpersCarryStacksBetweenTheCountersAndTheMachines) {
     const draw_test::Shot shot = window->Capture("staff_helpers");
     ASSERT_FALSE(shot.rgba.empty());
     EXPECT_GT(CountNear(shot.rgba, 0xe3, 0xa9, 0x2f), 150) << "the helpers' mustard shirts";
-    EXPECT_GT(CountNear(shot.rgba, 0x2f, 0x4a, 0x8a), 60) << "their navy caps and overalls";
+    EXPECT_GT(CountNear(shot.rgba, 0x5a, 0x3d, 0x8f), 60) << "their purple caps and overalls";
 }
