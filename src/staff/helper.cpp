@@ -164,13 +164,15 @@ engine::Routine Helper::PollingOutput() {
     }
 }
 
-void Helper::JudgeOutputTarger() {
+void Helper::GoToTarget(engine::Routine (Helper::*walk)(), const char* lostTarget) {
     if (!targetProducer) {
-        engine::LogError(gameObject()->name() + "丢失输出区目标");
+        engine::LogError(gameObject()->name() + lostTarget);
         return;
     }
-    StartRoutine(GotoOutputTarger());
+    StartRoutine((this->*walk)());
 }
+
+void Helper::JudgeOutputTarger() { GoToTarget(&Helper::GotoOutputTarger, "丢失输出区目标"); }
 
 void Helper::NudgeCollector(CollectingArea* area, bool loading) {
     ::Collector* c = collector_.get();
@@ -259,13 +261,7 @@ engine::Routine Helper::PollingInput() {
     }
 }
 
-void Helper::JudgeInputTarger() {
-    if (!targetProducer) {
-        engine::LogError(gameObject()->name() + "丢失输入区目标");
-        return;
-    }
-    StartRoutine(GotoInputTarger());
-}
+void Helper::JudgeInputTarger() { GoToTarget(&Helper::GotoInputTarger, "丢失输入区目标"); }
 
 bool Helper::TargetCanTakeHand() const {
     const Producer* target = targetProducer.get();

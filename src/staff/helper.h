@@ -93,6 +93,8 @@ private:
     bool AskCounterOutput();
     bool AskWashingMachineInput();
     bool AskNewCounterInput();
+    // Starts `walk` to the target; without one, logs the name followed by `lostTarget`.
+    void GoToTarget(engine::Routine (Helper::*walk)(), const char* lostTarget);
     void JudgeOutputTarger();
     void JudgeInputTarger();
     // Standing in `area` with the collector idle there (its contact came before
