@@ -1,10 +1,12 @@
 // laundry-sim's staff keys:
 //   helpersHired          the roster's hired count at the end (null without a roster)
 //   servedPerWindow       customers served in each whole 2-minute window of the run
-//   helperMaxIdleSeconds  the longest a helper stood polling (neither loading
-//                         nor delivering) while some drop-off counter or
-//                         washing machine held output nobody had claimed
-//                         (looked at every quarter of a simulated second)
+//   helperMaxIdleSeconds  the longest a helper made no headway (it neither
+//                         moved nor took or put down an item) while some
+//                         drop-off counter or washing machine held output
+//                         (claimed or not: a helper stuck on its errand
+//                         counts as much as one left polling); looked at
+//                         every quarter of a simulated second
 #include <algorithm>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 #include "customers/counter_producer.h"
 #include "customers/customer_producer.h"
+#include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
@@ -24,6 +27,7 @@ namespace {
 
 constexpr double kWindowSeconds = 120.0;
 constexpr double kSampleEvery = 0.25;  // seconds of simulated time between looks
+constexpr float kStandStill = 0.05f;   // world units: less between two looks is standing
 
 long long Served() {
     long long n = 0;
@@ -31,10 +35,10 @@ long long Served() {
     return n;
 }
 
-template <class T> bool UnclaimedOutput(const std::vector<engine::Ref<T>>& list) {
+template <class T> bool AnyOutput(const std::vector<engine::Ref<T>>& list) {
     for (const auto& ref : list) {
         const T* p = ref.get();
-        if (p && !p->OutputAreaItemList().empty() && !p->hasOutputBeenOccupied) return true;
+        if (p && !p->OutputAreaItemList().empty()) return true;
     }
     return false;
 }
@@ -43,7 +47,7 @@ bool WorkWaiting() {
     GameManager* gm = GameManager::Instance();
     ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
     return producers &&
-           (UnclaimedOutput(producers->CounterProducersList()) || UnclaimedOutput(producers->WashingMachinesList()));
+           (AnyOutput(producers->CounterProducersList()) || AnyOutput(producers->WashingMachinesList()));
 }
 
 struct StaffWatch {
@@ -52,7 +56,9 @@ struct StaffWatch {
     double windowStart = 0;
     struct Idle {
         engine::Ref<Helper> helper;
-        double since = -1;  // < 0: not idle with work waiting
+        double since = 0;  // last headway, or last moment with no work waiting
+        engine::Vector3 position{};
+        int hand = 0;
     };
     std::vector<Idle> idle;
     double maxIdle = 0;
@@ -76,14 +82,14 @@ struct StaffWatch {
         for (Helper* h : engine::FindObjectsOfType<Helper>()) {
             if (h->isOriginHelper) continue;
             auto it = std::find_if(idle.begin(), idle.end(), [h](const Idle& i) { return i.helper.get() == h; });
-            if (it == idle.end()) it = idle.insert(idle.end(), Idle{h, -1});
-            const bool polling = !h->IsOnLoading() && !h->IsOnUnloading();
-            if (!(waiting && polling)) {
-                it->since = -1;
-            } else {
-                if (it->since < 0) it->since = now;
-                maxIdle = std::max(maxIdle, now - it->since);
-            }
+            const engine::Vector3 position = h->transform()->position();
+            const int hand = h->Collector() ? h->Collector()->ItemsCountInHand() : 0;
+            if (it == idle.end()) it = idle.insert(idle.end(), Idle{h, now, position, hand});
+            const bool headway = (position - it->position).magnitude() > kStandStill || hand != it->hand;
+            it->position = position;
+            it->hand = hand;
+            if (headway || !waiting) it->since = now;
+            maxIdle = std::max(maxIdle, now - it->since);
         }
     }
 };
