@@ -17,6 +17,7 @@
 #include "sim/sim_clicker.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
+#include "sim/sim_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     if (options.seed) engine::Random::InitState(*options.seed);
     KX::InstallSpriteAtlasResolver();
 
+    SimSettings sceneSettings(options.settings);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     if (!OpenFirstScene(scene, err)) return 1;
 
@@ -144,6 +146,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
         timeline.Sample(host.time());
+        SimReport::Sample(host.time());
     }
 
     world.MakeCurrent();
@@ -175,5 +178,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     for (const std::string& name : missed)
         err << "laundry-sim: --click " << name << ": not clicked (no active, interactable, visible button on an "
             << "object of that name, or its click did not arrive)\n";
-    return missed.empty() ? 0 : 1;
+    const std::vector<std::string> unset = sceneSettings.Problems();
+    for (const std::string& line : unset) err << "laundry-sim: " << line << "\n";
+    return missed.empty() && unset.empty() ? 0 : 1;
 }

@@ -110,6 +110,7 @@ void SimTimeline::NotePurchases(double t) {
         if (helpers_ >= 0)
             for (int n = helpers_; n < hired; ++n) Buy(t, "hire", "helper " + std::to_string(n + 1), hirePrice_);
         helpers_ = hired;
+        mostHelpers_ = std::max(mostHelpers_, hired);
         hirePrice_ = staff->GoldForHire();
         const HR* hr = engine::FindObjectOfType<HR>();
         level("staff speed", staff->WorkerSpeedLevel(), hr ? hr->RestGoldForSpeed : 0);

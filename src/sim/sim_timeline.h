@@ -40,6 +40,8 @@ public:
     const std::vector<Purchase>& Purchases() const { return purchases_; }
     const std::vector<long long>& ServedPerWindow() const { return servedPerWindow_; }
     int Count(const std::string& kind) const;
+    // The most helpers on a roster at once (hired or set in the scene); < 0: no roster seen.
+    int MostHelpers() const { return mostHelpers_; }
 
 private:
     void NoteWinAndUnlocks(double t);
@@ -56,6 +58,7 @@ private:
     std::map<std::string, std::pair<int, long long>> levels_;  // what -> (level, price of the next one)
     std::map<std::string, long long> lockedUnlocks_;           // unlock zone -> its price
     int helpers_ = -1;
+    int mostHelpers_ = -1;
     long long hirePrice_ = 0;
     std::string scene_;
     engine::Ref<GameController> controller_;

@@ -105,13 +105,6 @@ Helper* HR::CloneWorker() {
     return helper;
 }
 
-template <class Fn> void HR::OnTemplate(Fn fn) {
-    engine::GameObject* tpl = workerTemplate.get();
-    if (tpl) tpl->SetActive(true);
-    fn();
-    if (tpl) tpl->SetActive(false);
-}
-
 bool HR::HireNewWorker() {
     if (IsFullWorker()) {
         engine::LogInfo("<color=grey>没有更多的工人可以雇佣了</color>");
@@ -123,17 +116,27 @@ bool HR::HireNewWorker() {
     return true;
 }
 
+template <class Part> void HR::UpgradeStaff(int WorkerManager::*level) {
+    ::WorkerManager* roster = workerManager_.get();
+    if (roster) roster->*level += 1;
+    // The template is active for the one call, as its components expect.
+    if (engine::GameObject* tpl = workerTemplate.get()) {
+        tpl->SetActive(true);
+        if (Part* part = tpl->GetComponent<Part>()) part->Upgrade();
+        tpl->SetActive(false);
+    }
+    if (!roster || roster->WorkerCount() <= 0) return;
+    for (const auto& ref : roster->HelpersList())
+        if (Helper* h = ref.get())
+            if (Part* part = h->GetComponent<Part>()) part->Upgrade();
+}
+
 bool HR::UpgradeWorkerSpeed() {
     if (IsFullSpeed()) {
         engine::LogInfo("<color=grey>工人速度已经满级了</color>");
         return false;
     }
-    ::WorkerManager* roster = workerManager_.get();
-    if (roster) roster->SetWorkerSpeedLevel(roster->WorkerSpeedLevel() + 1);
-    OnTemplate([this] { workerMove_->Upgrade(); });
-    if (roster && roster->WorkerCount() > 0)
-        for (const auto& ref : roster->HelpersList())
-            if (Helper* h = ref.get(); h && h->WorkerMove()) h->WorkerMove()->Upgrade();
+    UpgradeStaff<::WorkerMove>(&WorkerManager::workerSpeedLevel);
     engine::LogInfo("<color=orange>升级工人速度</color>");
     return true;
 }
@@ -143,12 +146,7 @@ bool HR::UpgradeWorkerCapacity() {
         engine::LogInfo("<color=grey>工人容量已经满级了</color>");
         return false;
     }
-    ::WorkerManager* roster = workerManager_.get();
-    if (roster) roster->SetWorkerCapacityLevel(roster->WorkerCapacityLevel() + 1);
-    OnTemplate([this] { collector_->Upgrade(); });
-    if (roster && roster->WorkerCount() > 0)
-        for (const auto& ref : roster->HelpersList())
-            if (Helper* h = ref.get(); h && h->Collector()) h->Collector()->Upgrade();
+    UpgradeStaff<::Collector>(&WorkerManager::workerCapacityLevel);
     engine::LogInfo("<color=orange>升级工人容量</color>");
     return true;
 }

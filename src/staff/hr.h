@@ -78,8 +78,8 @@ private:
     void RefreshLabels();
     void CheckMoney();
     void Buy(int& price, bool (HR::*operation)(), int (HR::*newPrice)() const);
-    // The template active for the one call, as its components expect.
-    template <class Fn> void OnTemplate(Fn fn);
+    // One staff upgrade: the roster's counter, the template, then every hired helper in hiring order.
+    template <class Part> void UpgradeStaff(int WorkerManager::*level);
 
     engine::Ref<::WorkerManager> workerManager_;
     engine::Ref<::WorkerMove> workerMove_;

@@ -11,6 +11,7 @@
 #include "support/display_fixture.h"
 
 using namespace engine;
+using draw_test::CountNear;
 using namespace customers_test;
 
 namespace {
@@ -19,14 +20,6 @@ class ShopDrawTest : public CustomersTest {
 protected:
     void SetUp() override { Resources::SetRoot(LAUNDRY_ASSETS_DIR); }
 };
-
-// Pixels close to `c` (each channel within 24).
-int CountNear(const std::vector<uint8_t>& rgba, int r, int g, int b) {
-    int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-        n += std::abs(rgba[i] - r) < 24 && std::abs(rgba[i + 1] - g) < 24 && std::abs(rgba[i + 2] - b) < 24;
-    return n;
-}
 
 }  // namespace
 

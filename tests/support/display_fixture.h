@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,6 +38,14 @@ struct Shot {
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 };
+
+// Pixels of `rgba` close to (r, g, b): each channel within 24.
+inline int CountNear(const std::vector<uint8_t>& rgba, int r, int g, int b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        n += std::abs(rgba[i] - r) < 24 && std::abs(rgba[i + 1] - g) < 24 && std::abs(rgba[i + 2] - b) < 24;
+    return n;
+}
 
 // The PNG at `path`; empty when it cannot be read.
 inline Shot LoadShot(const std::string& path) {
