@@ -88,10 +88,12 @@ void SimTimeline::Buy(double t, const std::string& kind, const std::string& what
 void SimTimeline::NotePurchases(double t) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    // A level that rose was bought at the price its last level asked.
+    // A level that rose was bought at the price its last level asked (a rise
+    // at no price is a station settling its starting levels, not a purchase).
     auto level = [&](const std::string& what, int now, long long nextPrice) {
         auto it = levels_.find(what);
-        if (it != levels_.end() && now > it->second.first) Buy(t, "upgrade", what, it->second.second);
+        if (it != levels_.end() && now > it->second.first && it->second.second > 0)
+            Buy(t, "upgrade", what, it->second.second);
         levels_[what] = {now, nextPrice};
     };
     ::Player* player = gm->Player();

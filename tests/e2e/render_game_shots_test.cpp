@@ -66,7 +66,7 @@ bool ShowsPreparePanel(const Shot& s) {
     if (s.Share(StartButtonSample(s), StartGreen) < 0.8) return false;
     const Box card = CanvasBox(s, 100, 1480, 180, 1680);
     if (s.Share(card, [](Rgb c) { return Near(c, {255, 249, 240}, 14); }) < 0.8) return false;
-    const Box side = CanvasBox(s, 20, 700, 80, 1200);
+    const Box side = CanvasBox(s, 20, 250, 80, 600);  // floor below the level's first machine
     return s.Share(side, LoadingBackdrop) < 0.2;
 }
 
@@ -218,20 +218,19 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     ASSERT_FALSE(after.empty());
 
     // The player is on screen in all three, and the level moved under it:
-    // the left washing machine's door sits lower relative to the player.
+    // the washing machine's door (the level starts with one, left of the
+    // player) sits lower relative to the player.
     const Box scene{0, h / 8, w, h};
-    const Box leftStrip{0, h / 8, w / 3, h}, rightStrip{w * 2 / 3, h / 8, w, h};
+    const Box leftStrip{0, h / 8, w / 3, h};
     const Spot p0 = Find(before, scene, PlayerTeal, 300), p1 = Find(during, scene, PlayerTeal, 300),
                p2 = Find(after, scene, PlayerTeal, 300);
     const Spot l0 = Find(before, leftStrip, DoorDark, 150), l2 = Find(after, leftStrip, DoorDark, 150);
-    const Spot r0 = Find(before, rightStrip, DoorDark, 150), r2 = Find(after, rightStrip, DoorDark, 150);
     ASSERT_TRUE(p0.found && p1.found && p2.found) << "the player's teal body is on screen";
-    ASSERT_TRUE(l0.found && l2.found && r0.found && r2.found) << "both machines' dark doors are on screen";
-    const double doors0 = (l0.y + r0.y) / 2, doors2 = (l2.y + r2.y) / 2;
-    std::cout << "player y before " << p0.y << ", during " << p1.y << ", after " << p2.y << "; doors y before "
-              << doors0 << ", after " << doors2 << "\n";
-    EXPECT_GT((doors2 - p2.y) - (doors0 - p0.y), 100.0) << "walking up the screen leaves the machines behind";
-    EXPECT_NEAR((l2.x + r2.x) / 2 - p2.x, (l0.x + r0.x) / 2 - p0.x, 12.0) << "straight up: no sideways drift";
+    ASSERT_TRUE(l0.found && l2.found) << "the machine's dark door is on screen";
+    std::cout << "player y before " << p0.y << ", during " << p1.y << ", after " << p2.y << "; door y before "
+              << l0.y << ", after " << l2.y << "\n";
+    EXPECT_GT((l2.y - p2.y) - (l0.y - p0.y), 100.0) << "walking up the screen leaves the machine behind";
+    EXPECT_NEAR(l2.x - p2.x, l0.x - p0.x, 12.0) << "straight up: no sideways drift";
     EXPECT_GT(shots::ChangedShare(before, after, leftStrip, 30), 0.05) << "the level moved on screen";
 
     // The joystick: its knob under the finger while held, gone after release.
@@ -260,7 +259,7 @@ namespace {
 
 // ---- Where the player stands, read off the screen.
 //
-// The level's camera (CameraFollow) looks along +z from 31 units behind a
+// The level's camera (CameraFollow) looks along +z from 24 units behind a
 // point 1 above the player's feet, 52 degrees down, with 45 degrees of
 // vertical view. Its height over the floor never changes, so a pixel and the
 // height of what it shows give that point relative to the camera; two such
@@ -269,7 +268,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPitch = 52.0 * kPi / 180.0;
-constexpr double kDistance = 31.0;
+constexpr double kDistance = 24.0;
 constexpr double kFocusHeight = 1.0;
 const double kTanHalfFov = std::tan(22.5 * kPi / 180.0);
 const double kCameraHeight = kFocusHeight + kDistance * std::sin(kPitch);
@@ -333,7 +332,7 @@ std::vector<Landmark> ShopLandmarks() {
     return {
         {"drop-off desk", {{-3.5, -2.5}}, 0.5, 1.5, true, shots::HueBand(20, 36, 0.45f, 0.72f, 0.42f, 0.72f)},
         {"pick-up desk", {{3.5, -2.5}}, 0.5, 1.5, true, shots::HueBand(205, 222, 0.48f, 0.75f, 0.45f, 0.72f)},
-        {"machine top", {{-5.0, -8.0}}, 1.8, 0.8, false,
+        {"machine top", {{-4.6, -8.0}}, 1.8, 0.8, false,
          [](Rgb c) { return std::min({c.r, c.g, c.b}) >= 215 && c.b - c.r >= 8; }},
     };
 }
@@ -520,7 +519,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     shots::SleepMs(700);  // the panel's last frames still take the pointer
 
     // Level_3010101 as it opens: the player starts at (0, -6), in front of
-    // the one washing machine at (-5, -8) with its input pad 1.6 to its -x
+    // the one washing machine at (-4.6, -8) with its input pad 1.6 to its -x
     // side and its output pad 1.6 to its +x side. A machine that has washed a
     // bundle swings round by 90 degrees until it starts the next, and takes
     // its pads along: the output pad is then in front of it (about x, z - 1.5),
@@ -543,13 +542,13 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     };
     leg("1_drop_off", {{-3.5, -5.2}, {-3.5, -4.1}});
     stand(12.0);  // the first customers come in and put their bundles down
-    leg("2_machine_in", {{-6.6, -6.5}, {-6.6, -8.2}});
+    leg("2_machine_in", {{-6.2, -6.5}, {-6.2, -8.2}});
     stand(3.0);  // loads the machine
-    leg("3_machine_out", {{-6.6, -6.5}, {-3.4, -6.5}, {-3.4, -8.2}});
+    leg("3_machine_out", {{-6.2, -6.5}, {-3.0, -6.5}, {-3.0, -8.2}});
     stand(10.0);  // takes each bundle as it comes out
-    leg("4_machine_out_swung", {{-3.4, -9.9}, {-5.0, -9.9}, {-5.0, -9.5}});
+    leg("4_machine_out_swung", {{-3.0, -9.9}, {-4.6, -9.9}, {-4.6, -9.5}});
     stand(2.0);  // and whatever lies on the pad once the machine has swung round
-    leg("5_pick_up", {{-3.0, -9.9}, {-2.0, -6.0}, {3.5, -5.2}, {3.5, -4.1}});
+    leg("5_pick_up", {{-2.8, -9.9}, {-2.0, -6.0}, {3.5, -5.2}, {3.5, -4.1}});
     stand(0.6);  // puts the washed bundles down, and goes before the customers pay
     leg("6_out_of_the_cash", {{1.0, -4.1}});
     // The customers take them and pay: watch for cash on its way or lying there.
@@ -563,7 +562,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     if (!cashShot.empty()) cashShot.Save(ShotPath("shop_cash.png"));
     leg("7_drop_off_again", {{-3.5, -5.2}, {-3.5, -4.1}});
     stand(5.0);
-    leg("8_machine_in_again", {{-6.6, -6.5}, {-6.6, -8.2}});
+    leg("8_machine_in_again", {{-6.2, -6.5}, {-6.2, -8.2}});
     stand(3.0);
     leg("9_look_over_the_shop", {{-2.0, -6.0}, {1.0, -4.1}});
     stand(2.0);
@@ -578,7 +577,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     const View& view = walk.view();
     const Vec2 at = walk.at();
     const Box queue = view.ScreenBox(at, 3.5, 1.0, 1.6, 0.9, 1.0, 2.2);  // behind the pick-up desk
-    const Box machine = view.ScreenBox(at, -5.7, 1.0, -8.2, 1.8, 1.0, 2.0);  // the machine and its input pad
+    const Box machine = view.ScreenBox(at, -5.3, 1.0, -8.2, 1.8, 1.0, 2.0);  // the machine and its input pad
     const Box cashZone = CashZone(view, at);
     const long customers = shop.Count(queue, CustomerBody);
     const long washing = shop.Count(machine, WashingBar);
@@ -590,7 +589,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     std::cout << "customer pixels in the pick-up queue " << customers << ", bundle pixels at the machine "
               << dirty << " dirty + " << clean << " clean, its progress bar " << washing
               << ", cash pixels before the pick-up counter " << cash << "\n";
-    // (From 31 units away things cover about 40% of the pixels they did from 20.)
+    // (From 24 units away things cover about 70% of the pixels they did from 20.)
     EXPECT_GT(customers, 700) << "customers queue at the pick-up counter";
     EXPECT_TRUE(washing > 10 || dirty > 30 || clean > 50) << "the machine holds clothes";
     // Customers that have paid: the cash on the floor, or seen on its way, or
