@@ -11,6 +11,7 @@
 #include "support/display_fixture.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/upgrade_ui.h"
+#include "upgrades/unlock_area.h"
 #include "upgrades_fixture.h"
 
 using namespace engine;
@@ -108,8 +109,14 @@ TEST_F(UpgradesDrawTest, TheDirectorsPanelOpensOverTheLevel) {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(OpenLevel());
     SetMoney(150);  // speed and capacity affordable, washing not
+    // The station stands behind an unlock zone of the level: open it first.
+    for (UnlockArea* zone : FindObjectsOfType<UnlockArea>(true))
+        if (zone->forUnlockObj && zone->forUnlockObj->name() == "DirectorStation") zone->Unlock();
+    for (int i = 0; i < 3; ++i) window->Frame({}, kDt);  // the station finds its panel once it runs
+    GameObject* director = GameObject::Find("DirectorStation");
+    ASSERT_NE(director, nullptr);
     GameObject* player = GameObject::Find("Player");
-    player->transform()->setPosition(GameObject::Find("DirectorStation")->transform()->position());
+    player->transform()->setPosition(director->transform()->position());
     Shot shot = window->Capture("upgrades_director_panel", 30, kDt);
     ASSERT_FALSE(shot.rgba.empty());
 
