@@ -294,6 +294,15 @@ bool SceneLoader::ReadDocument(std::string_view resourcePath, json& out) {
     return true;
 }
 
+namespace {
+SceneLoader::BuiltHook& TheBuiltHook() {
+    static SceneLoader::BuiltHook hook;
+    return hook;
+}
+}  // namespace
+
+void SceneLoader::SetBuiltHook(BuiltHook hook) { TheBuiltHook() = std::move(hook); }
+
 int SceneLoader::Build(const json& doc, const std::string& fileName, int sceneHandle) {
     BuildState st;
     st.sceneHandle = sceneHandle;
@@ -310,6 +319,7 @@ int SceneLoader::Build(const json& doc, const std::string& fileName, int sceneHa
     w->SuspendActivation();
     for (auto& o : doc["objects"]) BuildObject(o, nullptr, scope, st, "");
     ResolveRefs(scope, st);
+    if (const BuiltHook& hook = TheBuiltHook()) hook(fileName, scope.roots);
     for (GameObject* r : scope.roots) {
         r->SetSceneHandleTree(sceneHandle);
         sm.AttachRoot(r, sceneHandle);

@@ -13,8 +13,10 @@
 // the component of the field's type on that object. Every unknown key, type
 // or reference is an error line naming the file and the object path.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,12 @@ public:
     static int Build(const nlohmann::json& doc, const std::string& fileName, int sceneHandle);
     // Reads and checks a JSON file of the resources; logs and returns nothing on failure.
     static bool ReadDocument(std::string_view resourcePath, nlohmann::json& out);
+
+    // Called with the roots of every scene file built, after their settings
+    // are read and before any of them wakes, so a tool can change settings
+    // as if the file had them (laundry-sim's --set). Empty: nothing is called.
+    using BuiltHook = std::function<void(const std::string& fileName, const std::vector<GameObject*>& roots)>;
+    static void SetBuiltHook(BuiltHook hook);
 };
 
 }  // namespace engine

@@ -14,10 +14,18 @@
 #include "floor/player.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
-#include "floor/waste_basket.h"
+#include "customers/waste_basket.h"
+#include "flow/game_controller.h"
+#include "flow/ui_game_win.h"
+#include "staff/hr.h"
+#include "upgrades/director.h"
+#include "upgrades/ui_target.h"
+#include "upgrades/unlock_area.h"
+#include "upgrades/upgrade_ui.h"
 #include "platform/host/headless_host.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/world.h"
 
 namespace {
@@ -52,14 +60,13 @@ struct Shop {
     std::vector<NewCounterProducer*> picks;
     WasteBasket* basket = nullptr;
 
-    explicit Shop(ProducerManager& roster) {
+    Shop(ProducerManager& roster, const AutopilotSight& sight) : basket(sight.basket.get()) {
         for (auto& ref : roster.WashingMachinesList())
             if (Active(ref.get()) && ref->inputArea && ref->outputArea) machines.push_back(ref.get());
         for (auto& ref : roster.CounterProducersList())
             if (Active(ref.get()) && ref->outputArea) drops.push_back(ref.get());
         for (auto& ref : roster.NewCounterProducersList())
             if (Active(ref.get()) && ref->inputArea) picks.push_back(ref.get());
-        basket = engine::FindObjectOfType<WasteBasket>();
     }
     int MachineRoom() const {
         int room = 0;
@@ -68,15 +75,16 @@ struct Shop {
     }
 };
 
-// Cash bundles lying still enough to walk over, nearest first.
-bool NearestCash(const engine::Vector3& from, engine::Vector3& out) {
+// Cash bundles at rest, nearest first.
+bool NearestCash(const AutopilotSight& sight, const engine::Vector3& from, engine::Vector3& out) {
     float best = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* go : engine::World::Current()->objects()) {
-        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
-        auto* item = go->GetComponent<CollectableItem>();
-        if (!item || item->IsCollected() || item->CollectableItemType() != ECollectableItemType::Money) continue;
-        engine::Vector3 p = go->transform()->position();
-        if (p.y > 0.6f) continue;  // still in the air
+    for (const AutopilotSight::Cash& c : sight.cash) {
+        const CollectableItem* item = c.item.get();
+        if (!item || item->IsCollected() || !item->gameObject()->activeInHierarchy()) continue;
+        // Still flying; cash at rest is taken even on a desk (the cash sensor reaches it).
+        if (const engine::Rigidbody* body = c.body.get(); body && body->velocity().sqrMagnitude() > 0.25f) continue;
+        const engine::Vector3 p = item->transform()->position();
+        if (p.y > 2.0f) continue;
         if (float d = Distance(p, from); d < best) {
             best = d;
             out = p;
@@ -117,6 +125,26 @@ CollectingArea* OutputOf(Producer* p) { return p->outputArea.get(); }
 
 }  // namespace
 
+void AutopilotSight::Refresh(float dt) {
+    if ((refreshIn -= dt) > 0) return;
+    refreshIn = kRefreshSeconds;
+    zones.clear();
+    for (UnlockArea* z : engine::FindObjectsOfType<UnlockArea>(true)) zones.push_back(z);
+    cash.clear();
+    for (engine::GameObject* go : engine::World::Current()->objects()) {
+        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
+        auto* item = go->GetComponent<CollectableItem>();
+        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money)
+            cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
+    }
+    basket = engine::FindObjectOfType<WasteBasket>();
+    panel = engine::FindObjectOfType<UITarget>(true);
+    hr = engine::FindObjectOfType<HR>();
+    director = engine::FindObjectOfType<Director>();
+    controller = engine::FindObjectOfType<GameController>(true);
+    winPanel = engine::FindObjectOfType<UIGameWin>(true);
+}
+
 bool Autopilot::HasStartMoney() { return g_hasStartMoney; }
 int Autopilot::StartMoney() { return g_startMoney; }
 
@@ -126,7 +154,7 @@ bool Autopilot::ChooseTarget(Target& target) {
     ::Collector* c = player ? player->Collector() : nullptr;
     ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
     if (!c || !roster) return false;
-    const Shop shop(*roster);
+    const Shop shop(*roster, sight_);
 
     // Keep at an area that is still working for us.
     const bool cleanInHand = Carried(*c, ECollectableItemType::CleanCloth) > 0;
@@ -139,12 +167,15 @@ bool Autopilot::ChooseTarget(Target& target) {
     }
     for (NewCounterProducer* p : shop.picks)
         if (StayAt(*c, p, p->inputArea.get(), false)) return false;
-    return ChooseWork(*c, player->transform()->position(), target);
+    const engine::Vector3 here = player->transform()->position();
+    bool stand = false;
+    if (ChooseShopping(here, target, stand)) return !stand;
+    return ChooseWork(*c, here, target);
 }
 
 bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Target& target) {
     GameManager* gm = GameManager::Instance();
-    const Shop shop(*gm->ProducerManager());
+    const Shop shop(*gm->ProducerManager(), sight_);
     const int dirty = Carried(c, ECollectableItemType::DirtyCloth);
     const int clean = Carried(c, ECollectableItemType::CleanCloth);
     const bool room = !c.IsHandFull();
@@ -172,7 +203,7 @@ bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Targ
     }
     if (clean > 0 && Nearest(shop.picks, here, [](NewCounterProducer* p) { return !p->IsInputAreaFull(); }, InputOf, area))
         return go(area);
-    if (c.ItemsCountInHand() == 0 && NearestCash(here, target.position)) {
+    if (c.ItemsCountInHand() == 0 && NearestCash(sight_, here, target.position)) {
         target.area = nullptr;
         return true;
     }
@@ -186,7 +217,7 @@ bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Targ
             Nearest(shop.machines, here, [](WashingMachine* m) { return m->NowOutputAreaCount() > 0; }, OutputOf, area))
             return go(area);
     }
-    if (c.ItemsCountInHand() > 0 && NearestCash(here, target.position)) {
+    if (c.ItemsCountInHand() > 0 && NearestCash(sight_, here, target.position)) {
         target.area = nullptr;
         return true;
     }
@@ -232,7 +263,13 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
         }
     const engine::Vector3 here = player->transform()->position();
     ::Collector* collector = player->Collector();
+    sight_.Refresh(host.fixedDeltaTime());
     if (collector) WatchHeadway(*collector, host.fixedDeltaTime());
+    if (TapNextOnWin()) {
+        if (!Tap(host)) Release(host);
+        return;
+    }
+    if (Tap(host)) return;
     Target chosen;
     bool go = ChooseTarget(chosen);
     const engine::Vector3 target = chosen.position;

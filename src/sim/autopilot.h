@@ -15,18 +15,60 @@
 //   8. full hands that nothing will take: the waste basket
 //   9. nothing to do: wait at the drop-off counter
 //
+// Before the work (autopilot_shopping.cpp): with the money for it, walk onto
+// the cheapest unlock zone in sight and stand there while it drains; or walk
+// into the director's or the HR station's zone and tap the panel button of
+// an upgrade or a hire that costs at most 60% of the next zone (any, once no
+// zone is left), then walk on. On a won level it taps the win panel's next
+// button and plays on in the level that loads.
+//
 // A player that makes no headway for a while steps sideways for a moment.
 // Decisions read only the game's state, so a run with a seed repeats exactly.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/math.h"
+#include "platform/game_object.h"
 #include "platform/object.h"
 
 namespace engine {
 class HeadlessHost;
+class Rigidbody;
 }
+class CollectableItem;
 class CollectingArea;
 class Collector;
+class Director;
+class GameController;
+class HR;
+class UIGameWin;
+class TriggerCallBack;
+class UITarget;
+class UnlockArea;
 class WashingMachine;
+class WasteBasket;
+
+// What the autopilot looks up in the scene, looked up again twice a second
+// (a search of the whole scene every frame would cost more than the game).
+struct AutopilotSight {
+    static constexpr float kRefreshSeconds = 0.5f;
+    float refreshIn = 0.0f;
+    std::vector<engine::Ref<UnlockArea>> zones;  // inactive ones too: zones come into sight
+    struct Cash {
+        engine::Ref<CollectableItem> item;
+        engine::Ref<engine::Rigidbody> body;
+    };
+    std::vector<Cash> cash;  // loose cash bundles
+    engine::Ref<WasteBasket> basket;
+    engine::Ref<UITarget> panel;
+    engine::Ref<HR> hr;
+    engine::Ref<Director> director;
+    engine::Ref<GameController> controller;
+    engine::Ref<UIGameWin> winPanel;
+
+    void Refresh(float dt);
+};
 
 class Autopilot {
 public:
@@ -48,6 +90,25 @@ private:
     void Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to);
     void Release(engine::HeadlessHost& host);
     void WatchHeadway(const Collector& c, float dt);
+
+    // Shopping: true when it decided (go to `target`, or stand still when it returns true with `stand`).
+    bool ChooseShopping(const engine::Vector3& here, Target& target, bool& stand);
+    // A tap on the panel button due now; true while the pointer is taken by it.
+    bool Tap(engine::HeadlessHost& host);
+    // A won level: tap the win panel's next button (true: the level is over).
+    bool TapNextOnWin();
+    struct Errand {
+        engine::Ref<UnlockArea> zone;          // an unlock zone being paid
+        engine::Ref<TriggerCallBack> station;  // or a station's panel zone
+        std::string button;                    // the panel button to tap there
+        int price = 0;
+        float insideSeconds = 0;
+        int tapStage = 0;  // 0 none, 1 pressed (release next), 2 released
+        engine::Vector2 tapPoint{};
+    };
+    Errand errand_;
+    AutopilotSight sight_;
+    float stationCooldown_ = 0.0f;
 
     engine::Ref<WashingMachine> dirtyTarget_;  // the machine this load of dirty bundles goes to
     engine::Ref<CollectingArea> targetArea_;

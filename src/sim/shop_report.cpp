@@ -109,4 +109,7 @@ SIM_REPORT_FIELD("purchases", [] {
 });
 SIM_REPORT_FIELD("unlocksBought", [] { return Json(SimTimeline::Current().Count("unlock")); });
 SIM_REPORT_FIELD("upgradesBought", [] { return Json(SimTimeline::Current().Count("upgrade")); });
-SIM_REPORT_FIELD("helpersHired", [] { return Json(SimTimeline::Current().Count("hire")); });
+SIM_REPORT_FIELD("helpersHired", [] {
+    const int most = SimTimeline::Current().MostHelpers();
+    return most < 0 ? Json() : Json(most);
+});

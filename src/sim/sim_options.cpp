@@ -57,6 +57,7 @@ bool ParseClick(const std::string& text, SimClick& out) {
 const char* SimOptions::Usage() {
     return "usage: laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]\n"
            "                   [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE] [--autopilot]\n"
+           "                   [--grown] [--set PATH:TYPE.FIELD=VALUE]...\n"
            "  --data-dir DIR   save slots, Debug.log and Analytics.log go here\n"
            "                   (default $XDG_DATA_HOME/laundry-sim, else ~/.local/share/laundry-sim)\n"
            "  --seconds S      simulated seconds to run (default 10)\n"
@@ -69,7 +70,14 @@ const char* SimOptions::Usage() {
            "  --input FILE     pointer script (JSON lines: t, type down/move/up/cancel, x, y)\n"
            "  --screen WxH     screen size in pixels (default 1080x1920); script positions use it too\n"
            "  --report FILE    write the JSON report there (default stdout)\n"
-           "  --autopilot      once the clicks are done, play the shop through the pointer\n";
+           "  --autopilot      once the clicks are done, play the shop through the pointer\n"
+           "  --grown          buy every unlock zone and hire the full staff, at no cost, as soon as\n"
+           "                   the level is loaded, and play on in that fully grown shop\n"
+           "  --set PATH:TYPE.FIELD=VALUE\n"
+           "                   a scene value as if the scene file held it, before the objects wake:\n"
+           "                   the TYPE component of the object PATH (names from a scene root joined\n"
+           "                   by '/'), its setting FIELD, VALUE as JSON (else a string); e.g.\n"
+           "                   --set Staff:WorkerManager.workerCount=2; a setting that never applied fails the run\n";
 }
 
 bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -84,8 +92,12 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             out.autopilot = true;
             continue;
         }
+        if (opt == "--grown") {
+            out.grown = true;
+            continue;
+        }
         static const char* const kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",  "--scene",
-                                                 "--click",    "--input",   "--screen", "--report"};
+                                                 "--click",    "--input",   "--screen", "--report", "--set"};
         bool known = false;
         for (const char* k : kWithValue) known = known || opt == k;
         if (!known) {
@@ -149,6 +161,10 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             }
             out.screenWidth = w;
             out.screenHeight = h;
+        } else if (opt == "--set") {
+            SimSetting setting;
+            if (!SimSettings::Parse(v, setting, error)) return false;
+            out.settings.push_back(std::move(setting));
         } else if (opt == "--report") {
             if (v.empty()) {
                 error = "--report needs a file";

@@ -1,6 +1,7 @@
 #include "sim/sim_report.h"
 
 #include <map>
+#include <vector>
 
 #include "data/game_consts.h"
 #include "data/game_saver.h"
@@ -36,6 +37,23 @@ long long CurrentLevelID() {
 }
 
 }  // namespace
+
+namespace {
+std::vector<SimReport::Sampler>& Samplers() {
+    static std::vector<SimReport::Sampler> samplers;
+    return samplers;
+}
+}  // namespace
+
+bool SimReport::AddSampler(Sampler sampler) {
+    Samplers().push_back(std::move(sampler));
+    return true;
+}
+
+void SimReport::Sample(double simSeconds) {
+    for (const Sampler& s : Samplers())
+        if (s) s(simSeconds);
+}
 
 bool SimReport::AddField(const std::string& key, Field field) {
     Fields()[key] = std::move(field);

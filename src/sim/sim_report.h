@@ -11,6 +11,11 @@
 // Added keys are computed after the last simulated frame, before the quit
 // sequence, with the run's World current, and follow the core keys in name
 // order. A key that throws is reported as null with an error line.
+//
+// Keys that need the run's history add a sampler, called after every
+// simulated frame with the simulated seconds so far:
+//
+//   SIM_REPORT_SAMPLER([](double simSeconds) { ... });
 #pragma once
 #include <functional>
 #include <string>
@@ -34,6 +39,11 @@ public:
     // Adds (or replaces) a key; returns true so it can initialise a static.
     static bool AddField(const std::string& key, Field field);
 
+    using Sampler = std::function<void(double simSeconds)>;
+    static bool AddSampler(Sampler sampler);
+    // Runs every sampler (the runner calls it after each frame).
+    static void Sample(double simSeconds);
+
     // The game's state now, with the run's information.
     static nlohmann::ordered_json Build(const SimRunInfo& info);
 };
@@ -42,3 +52,5 @@ public:
 #define SIM_REPORT_CAT(a, b) SIM_REPORT_CAT2(a, b)
 #define SIM_REPORT_FIELD(key, ...) \
     static const bool SIM_REPORT_CAT(kSimReportField_, __LINE__) = ::SimReport::AddField(key, __VA_ARGS__)
+#define SIM_REPORT_SAMPLER(...) \
+    static const bool SIM_REPORT_CAT(kSimReportSampler_, __LINE__) = ::SimReport::AddSampler(__VA_ARGS__)

@@ -20,10 +20,12 @@
 #include "platform/input/input_script.h"
 #include "sim/autopilot.h"
 #include "sim/factory_timeline.h"
+#include "sim/shop_grower.h"
 #include "sim/sim_clicker.h"
 #include "sim/sim_liveness.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
+#include "sim/sim_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +177,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     if (options.seed) engine::Random::InitState(*options.seed);
     KX::InstallSpriteAtlasResolver();
 
+    SimSettings sceneSettings(options.settings);
     const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
     if (!OpenFirstScene(scene, err)) return 1;
 
@@ -202,6 +205,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     SimLiveness liveness;  // sampled before every step and once after the last
     SimClicker clicker(options.clicks);
     Autopilot autopilot;
+    ShopGrower grower;
     SimTimeline& timeline = SimTimeline::Current();
     timeline.Reset();
     FactoryTimeline::Current().Reset();
@@ -209,15 +213,18 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     while (host.time() < end && !host.quitRequested()) {
         liveness.Sample(host.time());
         clicker.BeforeStep(host);
+        if (options.grown) grower.Step();
         if (options.autopilot && clicker.AllDone()) autopilot.BeforeStep(host);
         if (!host.Step()) break;
         timeline.Sample(host.time());
         FactoryTimeline::Current().Sample(host.time());
+        SimReport::Sample(host.time());
     }
 
     liveness.Sample(host.time());
 
     world.MakeCurrent();
+    timeline.Sample(host.time(), true);
     clicker.Finish();
     info.frames = host.frameCount();
     info.simSeconds = host.time();
@@ -245,5 +252,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     for (const std::string& name : missed)
         err << "laundry-sim: --click " << name << ": not clicked (no active, interactable, visible button on an "
             << "object of that name, or its click did not arrive)\n";
-    return missed.empty() ? 0 : 1;
+    const std::vector<std::string> unset = sceneSettings.Problems();
+    for (const std::string& line : unset) err << "laundry-sim: " << line << "\n";
+    return missed.empty() && unset.empty() ? 0 : 1;
 }

@@ -12,6 +12,9 @@
 #include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "player/player_move2.h"
+#include "staff/hr.h"
+#include "staff/worker_manager.h"
+#include "upgrades/unlock_area.h"
 
 SimTimeline& SimTimeline::Current() {
     static SimTimeline timeline;
@@ -25,39 +28,54 @@ int SimTimeline::Count(const std::string& kind) const {
                                           [&](const Purchase& p) { return p.kind == kind; }));
 }
 
-void SimTimeline::Sample(double simSeconds) {
-    if (simSeconds + 1e-9 < nextSample_) return;
+void SimTimeline::Sample(double simSeconds, bool force) {
+    // Every step: a won level moves on within a few frames, taking its zones along.
+    NoteWinAndUnlocks(simSeconds);
+    if (!force && simSeconds + 1e-9 < nextSample_) return;
     nextSample_ = simSeconds + kSampleSeconds;
     const engine::Scene active = engine::SceneManager::GetActiveScene();
     const std::string scene = active.IsValid() ? active.name() : std::string();
     if (scene != scene_) {
         // Another level: its stations start from their scene values.
         scene_ = scene;
-        servedBefore_ += servedSeen_;
-        servedSeen_ = 0;
         levels_.clear();
         lockedUnlocks_.clear();
         helpers_ = -1;
     }
+    controller_ = engine::FindObjectOfType<GameController>(true);
+    zones_.clear();
+    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) zones_.push_back(zone);
     NoteServed(simSeconds);
     NotePurchases(simSeconds);
+}
+
+void SimTimeline::NoteWinAndUnlocks(double t) {
     if (levelWonAt_ < 0)
-        if (GameController* controller = engine::FindObjectOfType<GameController>(true);
-            controller && controller->GameState() == EGameState::GameWin)
-            levelWonAt_ = simSeconds;
-    lastSample_ = simSeconds;
+        if (const GameController* controller = controller_.get(); controller && controller->GameState() == EGameState::GameWin)
+            levelWonAt_ = t;
+    // A zone is bought when its unlock hides its own object (a zone not yet
+    // in sight hides only its parent).
+    for (const auto& ref : zones_) {
+        const UnlockArea* zone = ref.get();
+        if (!zone) continue;
+        const engine::Transform* parent = zone->transform()->parent();
+        const std::string what = parent ? parent->gameObject()->name() : zone->gameObject()->name();
+        if (zone->gameObject()->activeSelf()) lockedUnlocks_[what] = zone->GoldForUnlock();
+        else if (auto it = lockedUnlocks_.find(what); it != lockedUnlocks_.end()) {
+            Buy(t, "unlock", what, it->second);
+            lockedUnlocks_.erase(it);
+        }
+    }
 }
 
 void SimTimeline::NoteServed(double t) {
     long long now = 0;
     for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) now += s->ServedCount();
-    if (now < servedSeen_) {  // a spawner went away with the scene
-        servedBefore_ += servedSeen_;
-        servedSeen_ = 0;
-    }
+    if (now < servedSeen_) servedSeen_ = 0;  // a spawner went away with its scene
     const long long fresh = now - servedSeen_;
     servedSeen_ = now;
-    const size_t window = static_cast<size_t>(std::floor(t / kWindowSeconds));
+    // Window w holds (120 w, 120 (w + 1)]: a sample at the end of a window still belongs to it.
+    const size_t window = t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / kWindowSeconds - 1e-4)) - 1;
     if (servedPerWindow_.size() <= window) servedPerWindow_.resize(window + 1, 0);
     servedPerWindow_[window] += fresh;
     if (fresh > 0 && firstServedAt_ < 0) firstServedAt_ = t;
@@ -70,10 +88,12 @@ void SimTimeline::Buy(double t, const std::string& kind, const std::string& what
 void SimTimeline::NotePurchases(double t) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    // A level that rose was bought at the price its last level asked.
+    // A level that rose was bought at the price its last level asked (a rise
+    // at no price is a station settling its starting levels, not a purchase).
     auto level = [&](const std::string& what, int now, long long nextPrice) {
         auto it = levels_.find(what);
-        if (it != levels_.end() && now > it->second.first) Buy(t, "upgrade", what, it->second.second);
+        if (it != levels_.end() && now > it->second.first && it->second.second > 0)
+            Buy(t, "upgrade", what, it->second.second);
         levels_[what] = {now, nextPrice};
     };
     ::Player* player = gm->Player();
@@ -87,4 +107,15 @@ void SimTimeline::NotePurchases(double t) {
                 level("washing speed", m->NowLevel(), m->GoldForUpdate());
                 break;
             }
+    if (::WorkerManager* staff = gm->WorkerManager()) {
+        const int hired = staff->WorkerCount();
+        if (helpers_ >= 0)
+            for (int n = helpers_; n < hired; ++n) Buy(t, "hire", "helper " + std::to_string(n + 1), hirePrice_);
+        helpers_ = hired;
+        mostHelpers_ = std::max(mostHelpers_, hired);
+        hirePrice_ = staff->GoldForHire();
+        const HR* hr = engine::FindObjectOfType<HR>();
+        level("staff speed", staff->WorkerSpeedLevel(), hr ? hr->RestGoldForSpeed : 0);
+        level("staff capacity", staff->WorkerCapacityLevel(), hr ? hr->RestGoldForCapacity : 0);
+    }
 }

@@ -1,9 +1,9 @@
 // SimTimeline: what happened when during a laundry-sim run. The runner
 // calls Sample after every step; twice a simulated second it reads the
-// game's public state and notes customers served (per 2-minute window),
-// purchases (a level that rose, an unlock zone that was paid, a helper
-// hired: each with its time, what and price) and the moment the level was
-// won. Served counts survive scene changes: a spawner that goes away keeps
+// game's public state and notes customers served (per 2-minute window) and
+// purchases (a level that rose, a helper hired: each with its time, what and
+// price); every step it looks at the unlock zones and the game state, since
+// a won level moves on within frames. Served counts survive scene changes: a spawner that goes away keeps
 // what it served. The report keys read it at the end of the run.
 #pragma once
 #include <map>
@@ -11,6 +11,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/object.h"
+
+class GameController;
+class UnlockArea;
 
 class SimTimeline {
 public:
@@ -27,30 +32,35 @@ public:
     static SimTimeline& Current();
 
     void Reset();
-    void Sample(double simSeconds);
+    // `force`: sample now whatever the time (the run's last step).
+    void Sample(double simSeconds, bool force = false);
 
     double FirstServedAt() const { return firstServedAt_; }  // < 0: nobody served yet
     double LevelWonAt() const { return levelWonAt_; }        // < 0: not won
     const std::vector<Purchase>& Purchases() const { return purchases_; }
     const std::vector<long long>& ServedPerWindow() const { return servedPerWindow_; }
     int Count(const std::string& kind) const;
+    // The most helpers on a roster at once (hired or set in the scene); < 0: no roster seen.
+    int MostHelpers() const { return mostHelpers_; }
 
 private:
+    void NoteWinAndUnlocks(double t);
     void NoteServed(double t);
     void NotePurchases(double t);
     void Buy(double t, const std::string& kind, const std::string& what, long long price);
 
     double nextSample_ = 0;
-    double lastSample_ = 0;
     double firstServedAt_ = -1;
     double levelWonAt_ = -1;
-    long long servedBefore_ = 0;  // by spawners of scenes gone
-    long long servedSeen_ = 0;    // by the spawners of now, at the last sample
+    long long servedSeen_ = 0;  // by the spawners of now, at the last sample
     std::vector<long long> servedPerWindow_;
     std::vector<Purchase> purchases_;
     std::map<std::string, std::pair<int, long long>> levels_;  // what -> (level, price of the next one)
     std::map<std::string, long long> lockedUnlocks_;           // unlock zone -> its price
     int helpers_ = -1;
+    int mostHelpers_ = -1;
     long long hirePrice_ = 0;
     std::string scene_;
+    engine::Ref<GameController> controller_;
+    std::vector<engine::Ref<UnlockArea>> zones_;
 };

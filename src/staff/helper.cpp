@@ -5,6 +5,7 @@
 #include "customers/counter_producer.h"
 #include "customers/new_counter_producer.h"
 #include "floor/collectable_item.h"
+#include "floor/collecting_area.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/producer.h"
@@ -14,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/physics/box_collider.h"
 #include "platform/type_registry.h"
 #include "player/universal_animator.h"
 #include "staff/worker_move.h"
@@ -104,26 +106,25 @@ void Helper::Interrupt() {
 
 // ---- output side
 
+void Helper::ClaimOutput(Producer* p, ECollectableItemType handled, EProducerType deliverTo) {
+    p->hasOutputBeenOccupied = true;
+    targetProducer = p;
+    nowHandleType = handled;
+    targetUnloadProdecerType = deliverTo;
+}
+
 bool Helper::AskWashingMachineOutput() {
     ProducerManager* producers = Producers();
     Producer* p = producers ? FirstUnclaimedOutput(producers->WashingMachinesList()) : nullptr;
-    if (!p) return false;
-    p->hasOutputBeenOccupied = true;
-    targetProducer = p;
-    nowHandleType = ECollectableItemType::CleanCloth;
-    targetUnloadProdecerType = EProducerType::NewCounter;
-    return true;
+    if (p) ClaimOutput(p, ECollectableItemType::CleanCloth, EProducerType::NewCounter);
+    return p != nullptr;
 }
 
 bool Helper::AskCounterOutput() {
     ProducerManager* producers = Producers();
     Producer* p = producers ? FirstUnclaimedOutput(producers->CounterProducersList()) : nullptr;
-    if (!p) return false;
-    p->hasOutputBeenOccupied = true;
-    targetProducer = p;
-    nowHandleType = ECollectableItemType::DirtyCloth;
-    targetUnloadProdecerType = EProducerType::Washing;
-    return true;
+    if (p) ClaimOutput(p, ECollectableItemType::DirtyCloth, EProducerType::Washing);
+    return p != nullptr;
 }
 
 engine::Routine Helper::PollingOutput() {
@@ -163,12 +164,21 @@ engine::Routine Helper::PollingOutput() {
     }
 }
 
-void Helper::JudgeOutputTarger() {
+void Helper::GoToTarget(engine::Routine (Helper::*walk)(), const char* lostTarget) {
     if (!targetProducer) {
-        engine::LogError(gameObject()->name() + "丢失输出区目标");
+        engine::LogError(gameObject()->name() + lostTarget);
         return;
     }
-    StartRoutine(GotoOutputTarger());
+    StartRoutine((this->*walk)());
+}
+
+void Helper::JudgeOutputTarger() { GoToTarget(&Helper::GotoOutputTarger, "丢失输出区目标"); }
+
+void Helper::NudgeCollector(CollectingArea* area, bool loading) {
+    ::Collector* c = collector_.get();
+    if (!c || !area || !area->BoxCollider() || !c->IsInside(area)) return;
+    const bool running = loading ? c->loadRoutine().IsRunning() : c->unloadRoutine.IsRunning();
+    if (!running) c->JudgeCollider(*area->BoxCollider());
 }
 
 engine::Routine Helper::GotoOutputTarger() {
@@ -178,6 +188,7 @@ engine::Routine Helper::GotoOutputTarger() {
         if (!target) break;  // the station went away
         if (!target->OutputAreaItemList().empty()) {
             if (agent_) agent_->SetDestination(target->GetOutputAreaPosition());
+            NudgeCollector(target->outputArea.get(), true);
         } else if (target->ProducerType() == EProducerType::Washing ||
                    (target->ProducerType() == EProducerType::Counter && target->NowOutputAreaCount() == 0)) {
             break;
@@ -250,13 +261,7 @@ engine::Routine Helper::PollingInput() {
     }
 }
 
-void Helper::JudgeInputTarger() {
-    if (!targetProducer) {
-        engine::LogError(gameObject()->name() + "丢失输入区目标");
-        return;
-    }
-    StartRoutine(GotoInputTarger());
-}
+void Helper::JudgeInputTarger() { GoToTarget(&Helper::GotoInputTarger, "丢失输入区目标"); }
 
 bool Helper::TargetCanTakeHand() const {
     const Producer* target = targetProducer.get();
@@ -290,6 +295,7 @@ engine::Routine Helper::GotoInputTarger() {
         const bool arrived = agent_ && engine::Mathf::Approximately(agent_->remainingDistance(), 0.0f);
         co_await engine::Seconds{1.0f};
         if (!arrived) continue;
+        if (Producer* target = targetProducer.get()) NudgeCollector(target->inputArea.get(), false);
         ++waitingCount;
         if (waitingCount > collectErrorTime) {
             engine::LogInfo("<color=red>-Debug- 助手卸货时间超时，进入纠错</color>");

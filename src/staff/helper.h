@@ -19,7 +19,9 @@
 // one machine at once. Pick-up counters are not reserved.
 //
 // The Collector loads only while IsOnLoading() holds and only from
-// TargetProducer() (the CollectorErrand it asks). Walks re-check once a second.
+// TargetProducer() (the CollectorErrand it asks), and it starts on a contact
+// with the area; a helper that stands in its target area while its collector
+// is idle there announces the contact again. Walks re-check once a second.
 //
 // Time-out at the delivery target: after collectErrorTime seconds standing
 // there with items left, the time-out is logged and, when the target can
@@ -41,6 +43,7 @@
 namespace engine {
 class NavMeshAgent;
 }
+class CollectingArea;
 class Collector;
 class Producer;
 class WorkerMove;
@@ -85,12 +88,18 @@ private:
     engine::Routine PollingInput();
     engine::Routine GotoInputTarger();
 
+    void ClaimOutput(Producer* p, ECollectableItemType handled, EProducerType deliverTo);
     bool AskWashingMachineOutput();
     bool AskCounterOutput();
     bool AskWashingMachineInput();
     bool AskNewCounterInput();
+    // Starts `walk` to the target; without one, logs the name followed by `lostTarget`.
+    void GoToTarget(engine::Routine (Helper::*walk)(), const char* lostTarget);
     void JudgeOutputTarger();
     void JudgeInputTarger();
+    // Standing in `area` with the collector idle there (its contact came before
+    // the errand, or before the sensor was inside): the contact is announced again.
+    void NudgeCollector(CollectingArea* area, bool loading);
     // Whether the delivery target could ever take something of the hand from here.
     bool TargetCanTakeHand() const;
     // The time-out's recovery: release the target and poll for the kind in hand.

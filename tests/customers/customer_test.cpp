@@ -1,5 +1,6 @@
 // One customer's round: putting down, choosing a pick-up counter, hiding
 // beyond the visible places, picking up with its count display, leaving.
+#include "customers/waste_basket.h"
 #include "customers_fixture.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/navigation_system.h"
@@ -269,4 +270,22 @@ TEST_F(CustomerTest, ARefusedWalkIsLoggedAndAskedForAgainUntilItStarts) {
     EXPECT_TRUE(StepUntil([&] { return c->HasPutDownDirtyClothes(); }, 20));
     EXPECT_FALSE(c->IsRetryingWalk());
     EXPECT_TRUE(Near(c->transform()->position(), {5, 0, 45}, 0.5f));
+}
+
+TEST_F(CustomerTest, ABundleThrownAwayLetsTheLastWaitingCustomerOffOne) {
+    LoadRound();
+    EXPECT_FALSE(WasteBasket::LetOffOne()) << "nobody waits";
+    NewCounterProducer* pick = PickCounter();
+    Customer* front = Placeholder();
+    Customer* back = Placeholder();
+    front->clothesCount = 2;
+    back->clothesCount = 1;
+    pick->CustomersList().push_back(front);
+    pick->CustomersList().push_back(back);
+    ASSERT_TRUE(WasteBasket::LetOffOne());
+    EXPECT_EQ(back->clothesCount, 0) << "the one furthest back first";
+    ASSERT_TRUE(WasteBasket::LetOffOne());
+    EXPECT_EQ(front->clothesCount, 1);
+    front->onHandCount = 1;  // holds all it still waits for
+    EXPECT_FALSE(WasteBasket::LetOffOne());
 }

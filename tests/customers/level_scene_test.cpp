@@ -3,6 +3,8 @@
 #include "customers/auto_door.h"
 #include "customers_fixture.h"
 #include "floor/collector.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/physics/box_collider.h"
 
 using namespace engine;
 using namespace customers_test;
@@ -57,8 +59,8 @@ TEST_F(LevelSceneTest, LoadsCleanlyAndServesCustomersInTheFirstMinutes) {
     Counter* counter = GameObject::Find("DropOffCounter")->GetComponent<Counter>();
     CounterProducer* drop = counter->CounterProducer();
     NewCounterProducer* pick = GameObject::Find("PickUpCounter")->GetComponent<NewCounterProducer>();
-    std::vector<WashingMachine*> machines{GameObject::Find("WashingMachineLeft")->GetComponent<WashingMachine>(),
-                                          GameObject::Find("WashingMachineRight")->GetComponent<WashingMachine>()};
+    std::vector<WashingMachine*> machines = FindObjectsOfType<WashingMachine>();
+    ASSERT_EQ(machines.size(), 1u) << "the shop starts with one machine";
     GoldManager* gold = gm->GoldManager();
     Animator* door = GameObject::Find("Entrance")->transform()->Find("HingeLeft")->gameObject()->GetComponent<Animator>();
     int startMoney = gold->NowMoney();
@@ -79,4 +81,45 @@ TEST_F(LevelSceneTest, LoadsCleanlyAndServesCustomersInTheFirstMinutes) {
     EXPECT_EQ(gold->NowMoney() - startMoney, collected * gold->CashValue());
     int errors = logs.Count(LogType::Error);
     EXPECT_EQ(errors, 0);
+}
+
+// The spawner lets at most maxCustomerCount customers in, and a drop-off
+// queue never holds more customers than its counter can be promised items:
+// every place up to those bounds, of every counter the shop can unlock, must
+// lie inside the walls and be walkable from the entrance.
+TEST_F(LevelSceneTest, EveryQueuePlaceTheGateAllowsIsInsideTheWallsAndWalkableFromTheDoor) {
+    SceneManager::LoadScene("Level_3010101");
+    Step(1, 1.0f / 30);
+    Bounds room;
+    auto wall = [](const char* name) { return GameObject::Find("Walls")->transform()->Find(name)->gameObject()->GetComponent<BoxCollider>()->bounds(); };
+    room.SetMinMax({wall("Left").max().x, -1, wall("Back").max().z}, {wall("Right").min().x, 1, wall("FrontLeft").min().z});
+    CustomerProducer* spawner = GameManager::Instance()->CustomerProducer();
+    const int customers = spawner->maxCustomerCount;
+    ASSERT_GT(customers, 0) << "the shop bounds its customers";
+    auto& nav = World::Current()->GetSystem<NavigationSystem>();
+    nav.EnsureBuilt();
+    const Vector3 door = GameObject::Find("Entrance")->transform()->position() + Vector3(0, 0, -1);
+    auto check = [&](const std::string& what, const Vector3& place) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(room.Contains(place)) << place.x << ", " << place.z;
+        const NavMeshHit hit = nav.mesh().SamplePosition(place, {0.2f, 1, 0.2f});
+        ASSERT_TRUE(hit.hit) << "no mesh under " << place.x << ", " << place.z;
+        std::vector<Vector3> corners;
+        EXPECT_EQ(nav.mesh().CalculatePath(door, place, corners), NavPathStatus::Complete);
+    };
+    int counters = 0;
+    for (Counter* c : FindObjectsOfType<Counter>(true)) {
+        ++counters;
+        const int places = std::min(customers, c->counterProducer->producerDatasList[0].maxOutputAreaCount);
+        for (int r = 0; r < places; ++r)
+            check(c->gameObject()->name() + " place " + std::to_string(r),
+                  c->counterData.queueStartPoint->position() + Vector3(0, 0, 1) * (c->counterData.queueInterval * r));
+    }
+    int picks = 0;
+    for (NewCounterProducer* p : FindObjectsOfType<NewCounterProducer>(true)) {
+        ++picks;
+        for (int r = 0; r < customers; ++r) check(p->gameObject()->name() + " place " + std::to_string(r), p->GetQuenePosition(r));
+    }
+    EXPECT_EQ(counters, 2);
+    EXPECT_EQ(picks, 2);
 }

@@ -1,13 +1,17 @@
 // The first shop as drawn in a real window after its first customers came
 // in (left in the build folder as shop_draw.png): the customers' shirts,
-// the counters and the door show. Skips without a display.
+// the counters and the door show; and the fully grown shop at work. Skips
+// without a display.
 #include <cstdlib>
 
 #include "customers_fixture.h"
 #include "foundation/sprite_atlas_resolver.h"
+#include "sim/shop_grower.h"
+#include "staff/worker_manager.h"
 #include "support/display_fixture.h"
 
 using namespace engine;
+using draw_test::CountNear;
 using namespace customers_test;
 
 namespace {
@@ -33,4 +37,31 @@ TEST_F(ShopDrawTest, CustomersQueueAtTheCountersInTheFirstSeconds) {
     ASSERT_FALSE(shot.rgba.empty());
     EXPECT_GT(draw_test::CountNear(shot, 0xc9, 0x8f, 0x5a) + draw_test::CountNear(shot, 0xe8, 0xc3, 0x9e), 200) << "the drop-off desk";
     EXPECT_GT(draw_test::CountNear(shot, 0x5a, 0x8f, 0xc9) + draw_test::CountNear(shot, 0xa9, 0xc8, 0xea), 200) << "the pick-up desk";
+}
+
+// The shop fully grown (every zone bought, eight helpers hired) after two
+// minutes of work, as the player sees it from the middle of the floor (left
+// in the build folder as grown_shop_draw.png): the helpers' mustard shirts
+// show among the machines.
+TEST_F(ShopDrawTest, GrownShopWithHelpersAtWork) {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
+    ShopGrower grower;
+    for (int i = 0; i < 300 && !grower.Step(); ++i) Step(1, 1.0f / 30);
+    ASSERT_TRUE(grower.Done());
+    ASSERT_EQ(GameManager::Instance()->WorkerManager()->WorkerCount(), 8);
+    GameObject::Find("Player")->transform()->setPosition({0, 0, -9.8f});
+    for (int i = 0; i < 120 * 30; ++i) Step(1, 1.0f / 30);
+
+    std::string error;
+    std::unique_ptr<draw_test::DrawWindow> window = draw_test::DrawWindow::Open(world, error);
+    ASSERT_TRUE(window) << error;
+    KX::InstallSpriteAtlasResolver();
+    const draw_test::Shot shot = window->Capture("grown_shop_draw");
+    ASSERT_FALSE(shot.rgba.empty());
+    int mustard = 0;
+    for (size_t i = 0; i + 3 < shot.rgba.size(); i += 4)
+        mustard += shot.rgba[i] > 170 && shot.rgba[i + 1] > 110 && shot.rgba[i + 1] < 190 && shot.rgba[i + 2] < 90 &&
+                   shot.rgba[i] - shot.rgba[i + 2] > 110;
+    EXPECT_GT(mustard, 300) << "helpers at work";
 }

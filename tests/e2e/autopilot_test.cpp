@@ -1,13 +1,14 @@
 // laundry-sim --autopilot: five simulated minutes of the first shop played
 // through the pointer, from a new data directory. Customers are served,
-// every collected cash bundle is in the money, the producers' books balance,
-// and the same seed plays the same game.
+// every collected cash bundle is in the money or was spent on the shop, the
+// producers' books balance, and the same seed plays the same game.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/shop_report.h"
 #include "support/sim_process.h"
 
 using namespace sim_test;
@@ -44,8 +45,9 @@ TEST_F(AutopilotTest, FiveMinutesServeCustomersPayExactlyAndRepeat) {
     ASSERT_TRUE(first["cashValue"].is_number());
     const long long collected = first["bundlesCollected"].get<long long>();
     EXPECT_GT(collected, 0);
-    EXPECT_EQ(first["money"].get<long long>() - first["startMoney"].get<long long>(),
+    EXPECT_EQ(first["money"].get<long long>() - first["startMoney"].get<long long>() + ReportSpent(first),
               collected * first["cashValue"].get<long long>());
+    EXPECT_GE(first["unlocksBought"].get<int>(), 2) << "the shop grows";
     EXPECT_EQ(first["countsConsistent"], true);
 
     nlohmann::json second = Run("second", code, err);

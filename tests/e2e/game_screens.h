@@ -50,7 +50,7 @@ inline bool ShowsPreparePanel(const Shot& s) {
     if (s.Share(StartButtonSample(s), StartGreen) < 0.8) return false;
     const Box card = CanvasBox(s, 100, 1480, 180, 1680);
     if (s.Share(card, [](Rgb c) { return Near(c, {255, 249, 240}, 14); }) < 0.8) return false;
-    const Box side = CanvasBox(s, 20, 700, 80, 1200);
+    const Box side = CanvasBox(s, 20, 250, 80, 600);  // floor below the level's first machine
     return s.Share(side, LoadingBackdrop) < 0.2;
 }
 

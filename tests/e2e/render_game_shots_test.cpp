@@ -124,7 +124,7 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     before.Save(ShotPath("player_1_before.png"));
 
     const int w = before.width, h = before.height;
-    const int pressX = w / 2, pressY = h * 13 / 16;  // below the player, clear of the panels
+    const int pressX = w / 2, pressY = h * 11 / 16;  // below the player, above the locked zone and the back wall
     const int fingerY = pressY - 100;                // the stick's full radius up the screen
     game.MoveTo(pressX, pressY);
     shots::SleepMs(50);
@@ -143,20 +143,19 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     ASSERT_FALSE(after.empty());
 
     // The player is on screen in all three, and the level moved under it:
-    // the left washing machine's door sits lower relative to the player.
+    // the washing machine's door (the level starts with one, left of the
+    // player) sits lower relative to the player.
     const Box scene{0, h / 8, w, h};
-    const Box leftStrip{0, h / 8, w / 3, h}, rightStrip{w * 2 / 3, h / 8, w, h};
+    const Box leftStrip{0, h / 8, w / 3, h};
     const Spot p0 = Find(before, scene, PlayerTeal, 300), p1 = Find(during, scene, PlayerTeal, 300),
                p2 = Find(after, scene, PlayerTeal, 300);
     const Spot l0 = Find(before, leftStrip, DoorDark, 150), l2 = Find(after, leftStrip, DoorDark, 150);
-    const Spot r0 = Find(before, rightStrip, DoorDark, 150), r2 = Find(after, rightStrip, DoorDark, 150);
     ASSERT_TRUE(p0.found && p1.found && p2.found) << "the player's teal body is on screen";
-    ASSERT_TRUE(l0.found && l2.found && r0.found && r2.found) << "both machines' dark doors are on screen";
-    const double doors0 = (l0.y + r0.y) / 2, doors2 = (l2.y + r2.y) / 2;
-    std::cout << "player y before " << p0.y << ", during " << p1.y << ", after " << p2.y << "; doors y before "
-              << doors0 << ", after " << doors2 << "\n";
-    EXPECT_GT((doors2 - p2.y) - (doors0 - p0.y), 100.0) << "walking up the screen leaves the machines behind";
-    EXPECT_NEAR((l2.x + r2.x) / 2 - p2.x, (l0.x + r0.x) / 2 - p0.x, 12.0) << "straight up: no sideways drift";
+    ASSERT_TRUE(l0.found && l2.found) << "the machine's dark door is on screen";
+    std::cout << "player y before " << p0.y << ", during " << p1.y << ", after " << p2.y << "; door y before "
+              << l0.y << ", after " << l2.y << "\n";
+    EXPECT_GT((l2.y - p2.y) - (l0.y - p0.y), 100.0) << "walking up the screen leaves the machine behind";
+    EXPECT_NEAR(l2.x - p2.x, l0.x - p0.x, 12.0) << "straight up: no sideways drift";
     EXPECT_GT(shots::ChangedShare(before, after, leftStrip, 30), 0.05) << "the level moved on screen";
 
     // The joystick: its knob under the finger while held, gone after release.
@@ -171,8 +170,10 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
         const Rgb outside = during.Mean({pressX + side * 76 - 4, pressY - 4, pressX + side * 76 + 4, pressY + 4});
         EXPECT_GT(outside.r - inside.r, 12) << "inside " << Str(inside) << ", outside " << Str(outside);
         EXPECT_GT(inside.b - inside.r, outside.b - outside.r) << "the ring's blue-grey tint";
+        // After release, against the floor just outside in the same picture (the level has moved on).
         const Rgb gone = after.Mean({pressX + side * 38 - 4, pressY - 4, pressX + side * 38 + 4, pressY + 4});
-        EXPECT_LT(std::abs(gone.r - outside.r), 10) << "no base after release: " << Str(gone);
+        const Rgb floorAfter = after.Mean({pressX + side * 76 - 4, pressY - 4, pressX + side * 76 + 4, pressY + 4});
+        EXPECT_LT(std::abs(gone.r - floorAfter.r), 10) << "no base after release: " << Str(gone);
     }
 
     EXPECT_EQ(game.Close(), 0) << game.Stderr();
@@ -183,7 +184,7 @@ namespace {
 
 // ---- Where the player stands, read off the screen.
 //
-// The level's camera (CameraFollow) looks along +z from 20 units behind a
+// The level's camera (CameraFollow) looks along +z from 24 units behind a
 // point 1 above the player's feet, 52 degrees down, with 45 degrees of
 // vertical view. Its height over the floor never changes, so a pixel and the
 // height of what it shows give that point relative to the camera; two such
@@ -192,7 +193,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPitch = 52.0 * kPi / 180.0;
-constexpr double kDistance = 20.0;
+constexpr double kDistance = 24.0;
 constexpr double kFocusHeight = 1.0;
 const double kTanHalfFov = std::tan(22.5 * kPi / 180.0);
 const double kCameraHeight = kFocusHeight + kDistance * std::sin(kPitch);
@@ -254,9 +255,9 @@ struct Landmark {
 
 std::vector<Landmark> ShopLandmarks() {
     return {
-        {"drop-off desk", {{-5.0, 5.5}}, 0.5, 1.5, true, shots::HueBand(20, 36, 0.45f, 0.72f, 0.42f, 0.72f)},
-        {"pick-up desk", {{5.0, 5.5}}, 0.5, 1.5, true, shots::HueBand(205, 222, 0.48f, 0.75f, 0.45f, 0.72f)},
-        {"machine top", {{-4.0, -3.0}, {4.0, -3.0}}, 1.8, 0.8, false,
+        {"drop-off desk", {{-3.5, -2.5}}, 0.5, 1.5, true, shots::HueBand(20, 36, 0.45f, 0.72f, 0.42f, 0.72f)},
+        {"pick-up desk", {{3.5, -2.5}}, 0.5, 1.5, true, shots::HueBand(205, 222, 0.48f, 0.75f, 0.45f, 0.72f)},
+        {"machine top", {{-4.6, -8.0}}, 1.8, 0.8, false,
          [](Rgb c) { return std::min({c.r, c.g, c.b}) >= 215 && c.b - c.r >= 8; }},
     };
 }
@@ -430,7 +431,7 @@ bool CleanCloth(Rgb c) { return shots::HueBand(200, 212, 0.3f, 0.5f, 0.7f)(c); }
 bool CoinText(Rgb c) { return std::max({c.r, c.g, c.b}) < 110 && c.b > c.r; }
 
 // Where the pick-up counter's cash lands: before it, towards +x.
-Box CashZone(const View& view, Vec2 at) { return view.ScreenBox(at, 5.0, 0.2, 3.0, 2.2, 0.2, 1.6); }
+Box CashZone(const View& view, Vec2 at) { return view.ScreenBox(at, 3.5, 0.2, -5.0, 2.2, 0.2, 1.6); }
 
 bool CashGreen(Rgb c) { return shots::HueBand(115, 140, 0.42f, 0.85f, 0.35f, 0.8f)(c); }
 
@@ -442,17 +443,18 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     ASSERT_FALSE(StartPlaying(game).empty()) << "START did not close the prepare panel";
     shots::SleepMs(700);  // the panel's last frames still take the pointer
 
-    // Level_3010101: the player starts at (0, -6) between two washing
-    // machines at x = -4 and 4, z = -3, with their input pads 1.6 to their -x
-    // side and output pads 1.6 to their +x side. A machine that has washed a
+    // Level_3010101 as it opens: the player starts at (0, -6), in front of
+    // the one washing machine at (-4.6, -8) with its input pad 1.6 to its -x
+    // side and its output pad 1.6 to its +x side. A machine that has washed a
     // bundle swings round by 90 degrees until it starts the next, and takes
     // its pads along: the output pad is then in front of it (about x, z - 1.5),
     // so the route waits at the output while the machine still washes, then
     // calls where the pad lies once it has swung. The drop-off desk stands at
-    // (-5, 6) and the pick-up desk at (5, 6), each with its pad at z = 4.65 on
-    // the player's side (approached from -z, since bundles pile up on them)
-    // and its queue behind along +z. The pick-up counter throws its cash
-    // towards +x and -z, so the player waits well left of it.
+    // (-3.5, -2) and the pick-up desk at (3.5, -2), each with its pad at
+    // z = -3.35 on the player's side and its queue behind along +z. The
+    // locked zone of the next machine lies at (0, -8): the route keeps off it.
+    // The pick-up counter throws its cash towards -z, so the player waits
+    // well left of it.
     Walker walk(game, {0.0, -6.0});
     const auto stand = [&](double seconds) { shots::SleepMs(static_cast<int>(seconds * 1000)); };
     std::string missed;
@@ -463,17 +465,17 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
         const Shot s = game.Grab();
         if (!s.empty()) s.Save(ShotPath(std::string("shop_") + what + ".png"));
     };
-    leg("1_drop_off", {{-5.0, 2.6}, {-5.0, 3.9}});
+    leg("1_drop_off", {{-3.5, -5.2}, {-3.5, -4.1}});
     stand(12.0);  // the first customers come in and put their bundles down
-    leg("2_left_machine_in", {{-5.6, -3.2}});
+    leg("2_machine_in", {{-6.2, -6.5}, {-6.2, -8.2}});
     stand(3.0);  // loads the machine
-    leg("3_left_machine_out", {{-5.9, -1.3}, {-2.4, -1.3}, {-2.4, -3.3}});
+    leg("3_machine_out", {{-6.2, -6.5}, {-3.0, -6.5}, {-3.0, -8.2}});
     stand(10.0);  // takes each bundle as it comes out
-    leg("4_left_machine_out_swung", {{-2.4, -4.9}, {-4.0, -4.9}, {-4.0, -4.5}});
+    leg("4_machine_out_swung", {{-3.0, -9.9}, {-4.6, -9.9}, {-4.6, -9.5}});
     stand(2.0);  // and whatever lies on the pad once the machine has swung round
-    leg("5_pick_up", {{5.0, 2.6}, {5.0, 3.9}});
+    leg("5_pick_up", {{-2.8, -9.9}, {-2.0, -6.0}, {3.5, -5.2}, {3.5, -4.1}});
     stand(0.6);  // puts the washed bundles down, and goes before the customers pay
-    leg("6_out_of_the_cash", {{1.0, 3.9}});
+    leg("6_out_of_the_cash", {{1.0, -4.1}});
     // The customers take them and pay: watch for cash on its way or lying there.
     Shot cashShot;
     long cashSeen = 0;
@@ -483,11 +485,11 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
         return false;
     }, 100);
     if (!cashShot.empty()) cashShot.Save(ShotPath("shop_cash.png"));
-    leg("7_drop_off_again", {{-5.0, 2.6}, {-5.0, 3.9}});
+    leg("7_drop_off_again", {{-3.5, -5.2}, {-3.5, -4.1}});
     stand(5.0);
-    leg("8_right_machine_in", {{2.4, -3.2}});
+    leg("8_machine_in_again", {{-6.2, -6.5}, {-6.2, -8.2}});
     stand(3.0);
-    leg("9_look_over_the_shop", {{1.0, 3.9}});
+    leg("9_look_over_the_shop", {{-2.0, -6.0}, {1.0, -4.1}});
     stand(2.0);
     std::cout << walk.Log();
     if (!missed.empty()) std::cout << "legs not reached (blocked by customers or bundles?):" << missed << "\n";
@@ -499,8 +501,8 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     // What must be there, where the level puts it as seen from where the player stands.
     const View& view = walk.view();
     const Vec2 at = walk.at();
-    const Box queue = view.ScreenBox(at, 5.0, 1.0, 9.3, 0.9, 1.0, 2.7);  // behind the pick-up desk
-    const Box machine = view.ScreenBox(at, 3.3, 1.0, -2.8, 1.8, 1.0, 2.0);  // right machine and its input pad
+    const Box queue = view.ScreenBox(at, 3.5, 1.0, 1.6, 0.9, 1.0, 2.2);  // behind the pick-up desk
+    const Box machine = view.ScreenBox(at, -5.3, 1.0, -8.2, 1.8, 1.0, 2.0);  // the machine and its input pad
     const Box cashZone = CashZone(view, at);
     const long customers = shop.Count(queue, CustomerBody);
     const long washing = shop.Count(machine, WashingBar);
@@ -509,17 +511,18 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     Shot marked = shop;
     for (Box b : {queue, machine, cashZone}) marked.Outline(b, {255, 0, 255});
     marked.Save(ShotPath("shop_at_work_regions.png"));
-    std::cout << "customer pixels in the pick-up queue " << customers << ", bundle pixels at the right machine "
+    std::cout << "customer pixels in the pick-up queue " << customers << ", bundle pixels at the machine "
               << dirty << " dirty + " << clean << " clean, its progress bar " << washing
               << ", cash pixels before the pick-up counter " << cash << "\n";
-    EXPECT_GT(customers, 1500) << "customers queue at the pick-up counter";
-    EXPECT_TRUE(washing > 20 || dirty > 60 || clean > 100) << "the right machine holds clothes";
+    // (From 24 units away things cover about 70% of the pixels they did from 20.)
+    EXPECT_GT(customers, 700) << "customers queue at the pick-up counter";
+    EXPECT_TRUE(washing > 10 || dirty > 30 || clean > 50) << "the machine holds clothes";
     // Customers that have paid: the cash on the floor, or seen on its way, or
     // already taken (the coin counter has gone past one digit).
     const long coinDigits = shop.Count(CanvasBox(shop, 504, 1768, 740, 1864), CoinText);
     std::cout << "most cash pixels seen after the hand-over " << cashSeen << ", coin counter pixels past its first digit "
               << coinDigits << "\n";
-    EXPECT_TRUE(cash > 40 || cashSeen > 40 || coinDigits > 20)
+    EXPECT_TRUE(cash > 20 || cashSeen > 20 || coinDigits > 20)
         << "no cash: customers did not pay for the washed bundles";
     EXPECT_EQ(game.Close(), 0) << game.Stderr();
     EXPECT_EQ(game.Stderr().find("[Error]"), std::string::npos) << game.Stderr();

@@ -1,7 +1,8 @@
 // The waste basket: it empties a carrier that stands in it, top item first,
-// one per interval, and stops the moment the carrier walks out.
+// one per interval, and stops the moment the carrier walks out; walking
+// across it takes nothing.
 #include "collector_fixture.h"
-#include "floor/waste_basket.h"
+#include "customers/waste_basket.h"
 
 using namespace engine;
 using carry_test::FloorTest;
@@ -10,10 +11,10 @@ namespace {
 
 class WasteBasketTest : public FloorTest {
 public:
-    void Load() {
+    void Load(float hold = 0) {
         LoadFloor(R"({"name": "Basket", "position": [6, 0, 0], "components": [
                         {"type": "BoxCollider", "isTrigger": true, "center": [0, 0.5, 0], "size": [1.5, 1, 1.5]},
-                        {"type": "WasteBasket", "discardInterval": 0.5,
+                        {"type": "WasteBasket", "discardInterval": 0.5, "holdSeconds": )" + std::to_string(hold) + R"(,
                          "throwMotionData": {"useJump": true, "jumpPower": 0.5, "jumpTime": 0.25, "ease": "Linear"}}]},
                      {"prefab": "test_carrier", "name": "Carrier", "position": [0, 0, -10],
                       "overrides": {"Collector": {"collectorLevel": 1}}})");
@@ -70,5 +71,20 @@ TEST_F(WasteBasketTest, WalkingOutStopsItAndComingBackGoesOn) {
     // Standing in it with empty hands, a new item is taken too.
     Carry(ECollectableItemType::DirtyCloth);
     Step(2);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+}
+
+TEST_F(WasteBasketTest, WalkingAcrossItTakesNothingStandingInItTakesAfterTheHold) {
+    Load(0.5f);
+    Carry(ECollectableItemType::CleanCloth);
+    MoveTo("Carrier", Pos(6, 0));
+    Step(20);  // a third of a second
+    MoveTo("Carrier", Pos(0, -10));
+    Step(60);
+    EXPECT_EQ(collector->ItemsCountInHand(), 1);
+    MoveTo("Carrier", Pos(6, 0));
+    Step(25);
+    EXPECT_EQ(collector->ItemsCountInHand(), 1) << "still within the hold";
+    Step(10);
     EXPECT_EQ(collector->ItemsCountInHand(), 0);
 }

@@ -234,3 +234,15 @@ TEST_F(HelperTest, WalkBlendFollowsTheAgent) {
     Step(1, kStep);
     EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 0.0f);
 }
+
+TEST_F(HelperTest, LoadsWhereItAlreadyStandsWhenWorkAppearsThere) {
+    // Idle in the machine's output area: its contact with the area came before any errand.
+    LoadStaffShop(HelperObject("Bob", {-2, 0, -6}));
+    Helper* bob = GetHelper("Bob");
+    Step(8, kStep);
+    ASSERT_TRUE(bob->Collector()->IsInside(Machine("WashA")->outputArea.get()));
+    DeliverDirty(Machine("WashA"));
+    ASSERT_TRUE(StepUntil([&] { return bob->TargetProducer() == Machine("WashA"); }, 10.0f));
+    EXPECT_TRUE(StepUntil([&] { return bob->Collector()->ItemsCountInHand() == 1; }, 3.0f))
+        << "stood at the washed bundle with an empty hand";
+}

@@ -1,5 +1,4 @@
-// Staff speed levels and the roster's hiring table.
-#include "floor/game_manager.h"
+// Staff speed levels: the table, level writes, and the agent's speed.
 #include "support/staff_fixture.h"
 
 using namespace engine;
@@ -81,33 +80,4 @@ TEST_F(WorkerMoveTest, UpgradeChangesAWalkingAgentsSpeedAtOnce) {
     EXPECT_GT(agent->velocity().magnitude(), 3.2f) << "it walks faster";
     bob->WorkerMove()->SetMoveSpeed(9.0f);
     EXPECT_FLOAT_EQ(agent->speed(), 3.6f) << "writing the stored speed leaves the agent alone";
-}
-
-// ---- the roster
-
-TEST_F(WorkerMoveTest, FourRowHiringTableGivesThreeHiresAtTheFirstThreePrices) {
-    LoadStaffShop(RosterObject("[100, 250, 600, 999]"));
-    WorkerManager* roster = TheRoster();
-    ASSERT_EQ(GameManager::Instance()->WorkerManager(), roster) << "the registry's slot";
-    EXPECT_EQ(roster->MaxWorkerCount(), 3);
-    std::vector<int> paid;
-    while (!roster->IsFullWorker()) {
-        paid.push_back(roster->GoldForHire());
-        roster->HireWorker();
-    }
-    EXPECT_EQ(paid, (std::vector<int>{100, 250, 600}));
-    EXPECT_EQ(roster->WorkerCount(), 3);
-    test_support::LogCapture logs;
-    roster->HireWorker();
-    EXPECT_EQ(roster->WorkerCount(), 3) << "a full roster hires nobody";
-    EXPECT_EQ(logs.Count(LogType::Error), 0);
-}
-
-TEST_F(WorkerMoveTest, SceneCountOutsideTheHiringTableIsBroughtIntoIt) {
-    test_support::LogCapture logs;
-    LoadStaffShop(RosterObject("[100, 200]", 4));
-    EXPECT_TRUE(logs.Contains("工人数量设置不正确"));
-    EXPECT_EQ(TheRoster()->WorkerCount(), 1);
-    EXPECT_TRUE(TheRoster()->IsFullWorker());
-    EXPECT_EQ(TheRoster()->GoldForHire(), 200);
 }

@@ -11,6 +11,7 @@
 #include "support/display_fixture.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/upgrade_ui.h"
+#include "upgrades/unlock_area.h"
 #include "upgrades_fixture.h"
 
 using namespace engine;
@@ -45,7 +46,8 @@ TEST_F(UpgradesDrawTest, AnUnlockZonesPriceReadsFromTheGameCamera) {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(OpenLevel());
     // The player just above (+z of) the zone; the camera follows it there.
-    GameObject::Find("Player")->transform()->setPosition({7, 0, -5});
+    const Vector3 zone = GameObject::Find("UnlockWashingMachineBack")->transform()->position();
+    GameObject::Find("Player")->transform()->setPosition(zone + Vector3(0, 0, 3));
     Shot shot = window->Capture("upgrades_unlock_zone", 60, kDt);
     ASSERT_FALSE(shot.rgba.empty());
 
@@ -78,10 +80,11 @@ TEST_F(UpgradesDrawTest, PayingTheZoneBringsTheMachineWithABurstOfGold) {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(OpenLevel());
     GameObject* player = GameObject::Find("Player");
-    player->transform()->setPosition({7, 0, -5});
+    const Vector3 zone = GameObject::Find("UnlockWashingMachineBack")->transform()->position();
+    player->transform()->setPosition(zone + Vector3(0, 0, 3));
     for (int i = 0; i < 60; ++i) window->Frame({}, kDt);  // the camera settles there
     SetMoney(2000);
-    player->transform()->setPosition({7, 0, -7.5});
+    player->transform()->setPosition(zone + Vector3(0, 0, 0.5f));
     GameObject* burst = GameObject::Find("UnlockWashingMachineBack")->transform()->Find("Burst")->gameObject();
     int frames = 0;
     while (!burst->activeSelf() && frames++ < 120) window->Frame({}, kDt);
@@ -106,8 +109,14 @@ TEST_F(UpgradesDrawTest, TheDirectorsPanelOpensOverTheLevel) {
     SKIP_WITHOUT_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(OpenLevel());
     SetMoney(150);  // speed and capacity affordable, washing not
+    // The station stands behind an unlock zone of the level: open it first.
+    for (UnlockArea* zone : FindObjectsOfType<UnlockArea>(true))
+        if (zone->forUnlockObj && zone->forUnlockObj->name() == "DirectorStation") zone->Unlock();
+    for (int i = 0; i < 3; ++i) window->Frame({}, kDt);  // the station finds its panel once it runs
+    GameObject* director = GameObject::Find("DirectorStation");
+    ASSERT_NE(director, nullptr);
     GameObject* player = GameObject::Find("Player");
-    player->transform()->setPosition(GameObject::Find("DirectorStation")->transform()->position());
+    player->transform()->setPosition(director->transform()->position());
     Shot shot = window->Capture("upgrades_director_panel", 30, kDt);
     ASSERT_FALSE(shot.rgba.empty());
 

@@ -1,7 +1,11 @@
-#include "floor/waste_basket.h"
+#include "customers/waste_basket.h"
 
+#include "customers/customer.h"
+#include "customers/new_counter_producer.h"
+#include "floor/collectable_item.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
+#include "floor/producer_manager.h"
 #include "floor/template_object_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tweens.h"
@@ -26,10 +30,32 @@ void WasteBasket::Start() {
     m_onTriggerEnter = [self](engine::Collider& other) {
         if (!self) return;
         Collector* carrier = CarrierOf(other);
-        if (!carrier || self->Holds(*carrier)) return;
+        if (!carrier || !carrier->IsPlayer() || self->Holds(*carrier)) return;
         self->active_.push_back(carrier);
         self->StartRoutine(self->Discard(carrier));
     };
+}
+
+void WasteBasket::Update() {
+    // The owner of a thrown-away bundle may still be on its way to a pick-up queue.
+    if (owed_ > 0 && LetOffOne()) --owed_;
+}
+
+bool WasteBasket::LetOffOne() {
+    GameManager* gm = GameManager::Instance();
+    ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
+    if (!roster) return false;
+    for (auto& counter : roster->NewCounterProducersList()) {
+        NewCounterProducer* pick = counter.get();
+        if (!pick) continue;
+        auto& queue = pick->CustomersList();
+        for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+            if (Customer* c = it->get(); c && c->clothesCount > c->onHandCount) {
+                c->clothesCount -= 1;
+                return true;
+            }
+    }
+    return false;
 }
 
 bool WasteBasket::Holds(const Collector& carrier) const {
@@ -40,13 +66,19 @@ bool WasteBasket::Holds(const Collector& carrier) const {
 
 engine::Routine WasteBasket::Discard(engine::Ref<Collector> carrier) {
     engine::Collider* zone = Collider();
-    while (carrier && zone && carrier->Reaches(zone->bounds())) {
+    auto inside = [&] { return carrier && zone && carrier->Reaches(zone->bounds()); };
+    for (float held = 0; held < holdSeconds && inside(); held += engine::Time::deltaTime()) co_await engine::NextFrame{};
+    while (inside()) {
         engine::GameObject* item = carrier->GiveUpTop();
         if (!item) {
             co_await engine::NextFrame{};
             continue;
         }
         ++discarded_;
+        if (const auto* kind = item->GetComponent<CollectableItem>();
+            kind && (kind->CollectableItemType() == ECollectableItemType::DirtyCloth ||
+                     kind->CollectableItemType() == ECollectableItemType::CleanCloth))
+            ++owed_;
         engine::Transform* tf = item->transform();
         GameManager* gm = GameManager::Instance();
         ::TemplateObjectManager* holder = gm ? gm->TemplateObjectManager() : nullptr;
@@ -63,6 +95,7 @@ engine::Routine WasteBasket::Discard(engine::Ref<Collector> carrier) {
 }
 
 void WasteBasket::Reflect(engine::Reflector& r) {
+    r.Field("holdSeconds", holdSeconds);
     r.Field("discardInterval", discardInterval);
     r.Field("throwMotionData", throwMotionData);
     r.Field("mouth", mouth);

@@ -1,0 +1,179 @@
+// The autopilot's purchases: unlock zones walked onto, panel buttons tapped
+// at the director's and the HR station (see autopilot.h).
+#include <algorithm>
+#include <vector>
+
+#include "floor/game_manager.h"
+#include "floor/gold_manager.h"
+#include "floor/trigger_call_back.h"
+#include "flow/game_controller.h"
+#include "flow/ui_game_win.h"
+#include "platform/engine.h"
+#include "platform/host/headless_host.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/button.h"
+#include "sim/autopilot.h"
+#include "sim/sim_clicker.h"
+#include "staff/hr.h"
+#include "upgrades/director.h"
+#include "upgrades/ui_target.h"
+#include "upgrades/unlock_area.h"
+#include "upgrades/upgrade_ui.h"
+
+namespace {
+
+constexpr float kTapAfter = 0.3f;      // seconds in a station's zone before tapping (the panel opens on entry)
+constexpr float kGiveUpAfter = 1.5f;   // seconds in a zone with nothing to tap or nothing drained
+constexpr float kRetryAfter = 10.0f;   // seconds before the same station is tried again
+
+int Money() {
+    GameManager* gm = GameManager::Instance();
+    ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
+    return gold ? gold->NowMoney() : 0;
+}
+
+bool Inside(const engine::Component* zone, const engine::Vector3& p) {
+    const engine::Collider* c = zone ? zone->GetComponent<engine::Collider>() : nullptr;
+    if (!c) return false;
+    const engine::Bounds b = c->bounds();
+    return p.x >= b.min().x && p.x <= b.max().x && p.z >= b.min().z && p.z <= b.max().z;
+}
+
+// The cheapest unlock zone in sight that is not paid yet.
+UnlockArea* CheapestZone(const AutopilotSight& sight) {
+    UnlockArea* best = nullptr;
+    for (const auto& ref : sight.zones)
+        if (UnlockArea* z = ref.get(); z && z->gameObject()->activeInHierarchy() && z->RestGoldForUnlock > 0 &&
+                                       (!best || z->RestGoldForUnlock < best->RestGoldForUnlock))
+            best = z;
+    return best;
+}
+
+struct Offer {
+    TriggerCallBack* station = nullptr;
+    std::string button;
+    int price = 0;
+};
+
+void Add(std::vector<Offer>& out, TriggerCallBack* station, const UpgradeUI* ui, bool full, int price) {
+    if (!station || !ui || !ui->Button() || full) return;
+    out.push_back(Offer{station, ui->Button()->gameObject()->name(), price});
+}
+
+// What the stations in play sell now, hires first on equal prices.
+std::vector<Offer> Offers(const AutopilotSight& sight) {
+    std::vector<Offer> out;
+    const UITarget* panel = sight.panel.get();
+    if (!panel) return out;
+    if (HR* hr = sight.hr.get(); hr && hr->isActiveAndEnabled() && hr->PanelReady()) {
+        Add(out, hr->showUIZone.get(), panel->WorkerHire(), hr->IsFullWorker(), hr->RestGoldForHire);
+        Add(out, hr->showUIZone.get(), panel->WorkerSpeed(), hr->IsFullSpeed(), hr->RestGoldForSpeed);
+        Add(out, hr->showUIZone.get(), panel->WorkerCapacity(), hr->IsFullCapacity(), hr->RestGoldForCapacity);
+    }
+    if (Director* d = sight.director.get(); d && d->isActiveAndEnabled() && d->IsPanelReady()) {
+        Add(out, d->showUIZone.get(), panel->PlayerCapacity(), d->IsFullCapacity(), d->RestGoldForCapacity);
+        Add(out, d->showUIZone.get(), panel->PlayerSpeed(), d->IsFullSpeed(), d->RestGoldForSpeed);
+        Add(out, d->showUIZone.get(), panel->WashingSpeed(), d->IsFullWahsing(), d->RestGoldForWashing);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Offer& a, const Offer& b) { return a.price < b.price; });
+    return out;
+}
+
+}  // namespace
+
+bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool& stand) {
+    const float dt = engine::Time::deltaTime();
+    stationCooldown_ = std::max(0.0f, stationCooldown_ - dt);
+    if (errand_.tapStage > 0) {
+        stand = true;
+        return true;
+    }
+    const int money = Money();
+    if (UnlockArea* zone = errand_.zone.get(); zone && zone->isActiveAndEnabled()) {
+        if (Inside(zone, here)) {
+            // Standing on it: it drains while the rest falls; a zone entered
+            // before the money came starts nothing, so walk out and back in.
+            const bool draining = zone->RestGoldForUnlock < errand_.price;
+            errand_.price = zone->RestGoldForUnlock;
+            errand_.insideSeconds = draining ? 0 : errand_.insideSeconds + dt;
+            if (errand_.insideSeconds < kGiveUpAfter) {
+                stand = true;
+                return true;
+            }
+            errand_ = Errand{};
+            return false;
+        }
+        if (money > 0) {
+            errand_.price = zone->RestGoldForUnlock;
+            target.position = zone->transform()->position();
+            target.area = nullptr;
+            return true;
+        }
+    }
+    if (TriggerCallBack* station = errand_.station.get(); station && station->isActiveAndEnabled()) {
+        if (!Inside(station, here)) {
+            target.position = station->transform()->position();
+            target.area = nullptr;
+            return true;
+        }
+        errand_.insideSeconds += dt;
+        stand = true;
+        if (errand_.insideSeconds < kTapAfter) return true;
+        if (SimClicker::FindClickable(errand_.button, errand_.tapPoint)) {
+            errand_.tapStage = 1;
+            return true;
+        }
+        if (errand_.insideSeconds < kGiveUpAfter) return true;
+        errand_ = Errand{};  // nothing to tap after all: try again later
+        stationCooldown_ = kRetryAfter;
+        return false;
+    }
+    errand_ = Errand{};
+
+    UnlockArea* zone = CheapestZone(sight_);
+    if (zone && money >= zone->RestGoldForUnlock) {
+        errand_.zone = zone;
+        errand_.price = zone->RestGoldForUnlock;
+        target.position = zone->transform()->position();
+        target.area = nullptr;
+        return true;
+    }
+    if (stationCooldown_ > 0) return false;
+    for (const Offer& o : Offers(sight_)) {
+        if (o.price > money || (zone && o.price * 5 > zone->RestGoldForUnlock * 3)) continue;
+        errand_.station = o.station;
+        errand_.button = o.button;
+        errand_.price = o.price;
+        target.position = o.station->transform()->position();
+        target.area = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool Autopilot::TapNextOnWin() {
+    if (errand_.tapStage > 0) return true;
+    const GameController* controller = sight_.controller.get();
+    if (!controller || controller->GameState() != EGameState::GameWin) return false;
+    const UIGameWin* panel = sight_.winPanel.get();
+    engine::Button* next = panel ? panel->m_nextBtn.get() : nullptr;
+    if (next && SimClicker::FindClickable(next->gameObject()->name(), errand_.tapPoint)) errand_.tapStage = 1;
+    return true;  // nothing else to do on a won level
+}
+
+bool Autopilot::Tap(engine::HeadlessHost& host) {
+    if (errand_.tapStage == 0) return false;
+    if (pressed_) {
+        Release(host);  // let go of the stick first
+        return true;
+    }
+    if (errand_.tapStage == 1) {
+        host.PointerDown(errand_.tapPoint);
+        errand_.tapStage = 2;
+        return true;
+    }
+    host.PointerUp(errand_.tapPoint);
+    errand_ = Errand{};
+    stationCooldown_ = 1.0f;  // let the panel settle before the next choice
+    return true;
+}

@@ -1,0 +1,19 @@
+// ShopGrower: laundry-sim's --grown. Brings the loaded level to its fully
+// grown state at no cost, one step at a time as the game allows it, and
+// switches its goal off so that play goes on in the grown shop: every
+// unlock zone in sight is paid and unlocked (each reveals the next), and
+// once the HR station is up it hires until the roster is full. Done when no
+// zone is left and nobody more can be hired; a level without zones and
+// staff is done at once. Used by the whole-shop benchmark too.
+#pragma once
+
+class ShopGrower {
+public:
+    // Before a step; true once the shop is fully grown.
+    bool Step();
+    bool Done() const { return done_; }
+
+private:
+    bool done_ = false;
+    int hrFrames_ = 0;  // steps since the HR station came into play
+};
