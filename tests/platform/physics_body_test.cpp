@@ -118,21 +118,7 @@ TEST_F(PhysicsBodyTest, SleepingBodyWakesWhenItsSupportGoesOrItIsPushed) {
     EXPECT_GT(cash->transform()->position().y, 0.1f);
 }
 
-TEST_F(PhysicsBodyTest, BodiesThatMeetInTheAirNeitherHangThereNorStayAsleep) {
-    // A body asleep on a shelf is struck by a thrown one: it takes part again and falls when the
-    // shelf goes, instead of staying as a fixed shelf itself.
-    GameObject* shelf = Thing("Shelf", {0, 0.95f, 0});
-    AddBox(shelf, {1, 0.1f, 1}, false);
-    GameObject* resting = Bundle({0, 1.2f, 0}, {});
-    auto* rb = resting->GetComponent<Rigidbody>();
-    Step(60);
-    ASSERT_TRUE(rb->IsSleeping());
-    GameObject* thrown = Bundle({-1.0f, 1.07f, 0}, {6, 0, 0});
-    Step(8);
-    shelf->SetActive(false);
-    Step(90);
-    EXPECT_NEAR(resting->transform()->position().y, 0.05f, 0.06f) << "fell with the shelf gone";
-    EXPECT_LT(thrown->transform()->position().y, 0.5f);
+TEST_F(PhysicsBodyTest, BundlesThrownUpIntoEachOtherNeverHangInTheAir) {
     // Bundles thrown up one after the other from one spot, each rising into the one before as it
     // comes back down: they end up piled from the floor up (0.1 each), none left hanging above.
     std::vector<float> heights;

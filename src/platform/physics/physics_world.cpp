@@ -695,8 +695,6 @@ void PhysicsWorld::Integrate(int slot, float dt) {
                     if (o.trigger || o.body == slot || o.object == rb.gameObject()) continue;
                     Penetration p = Penetrate(shapeScratch_[k], o.shape);
                     if (!p.hit) continue;
-                    // A sleeping body met by a moving one is no fixed shelf: it takes part again.
-                    if (IsDynamic(o.body)) WakeBodyOf(o);
                     AddPlane(normalScratch_, p.normal);
                     if (p.depth <= kMinDepth) continue;
                     Vector3 push = p.normal * p.depth;
