@@ -5,12 +5,16 @@
 // every other machine and a sink's input, loading and unloading through their
 // collectors (sensor triggers, routines, stack slots, sway); the bench carrier
 // then leaves those outputs to them. Goal: the floor's frame under 0.3 ms.
+// The truck's pile: what the factory's truck leaves when nobody collects
+// (500 to 2,000 bundles in its landing strip) with three walkers passing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "factory/truck_producer.h"
 #include "floor/collectable_item.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
@@ -20,7 +24,9 @@
 #include "platform/engine.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/tween/tweens.h"
 
 namespace {
@@ -233,5 +239,74 @@ BENCHMARK(BM_FloorCashSpinOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorCarriers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorWhole)->Unit(benchmark::kMicrosecond);
+
+
+// The cash the factory's truck leaves when nobody collects it: the shipped truck prefab throws
+// `cash` bundles out (one every other frame, so a few fly at once; each one that falls back
+// onto the next one's way stops it, so most drop by the door, as they do in the level), they
+// land and spin, and `movers` walkers with a trigger sensor pace through the pile. Each frame is the
+// whole World's (tweens, physics, events).
+struct TruckPile {
+    engine::World world;
+    std::vector<engine::Ref<engine::CharacterController>> movers;
+    float t = 0.0f;
+
+    TruckPile(int cash, int moverCount) {
+        world.SetHeadless(true);
+        engine::LogStream::SetEcho(false);
+        engine::Random::InitState(7);
+        engine::SceneManager::LoadSceneFromText("Pile", R"({"objects": [
+            {"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "ProducerManager"}]},
+            {"name": "Loose", "components": [{"type": "TemplateObjectManager"}]},
+            {"name": "Ground", "tag": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
+            {"prefab": "truck", "name": "Truck"}]})",
+                                                "bench/Pile.json", engine::LoadSceneMode::Single);
+        world.Step(kFrame);
+        TruckProducer* truck = engine::FindObjectsOfType<TruckProducer>().front();
+        for (int i = 0; i < cash; ++i) {
+            truck->ProduceOneBundleCash();
+            world.Step(kFrame);
+            world.Step(kFrame);
+        }
+        for (int i = 0; i < 120; ++i) world.Step(kFrame);  // the last ones land
+        for (int i = 0; i < moverCount; ++i) {
+            engine::GameObject* m = engine::GameObject::Create("Mover");
+            m->transform()->setPosition(MoverAt(i, 0.0f));
+            auto* cc = m->AddComponent<engine::CharacterController>();
+            cc->setCenter({0, 1, 0});
+            engine::GameObject* sensor = engine::GameObject::Create("Sensor");
+            sensor->transform()->SetParent(m->transform(), false);
+            auto* s = sensor->AddComponent<engine::SphereCollider>();
+            s->setIsTrigger(true);
+            s->setRadius(1.0f);
+            movers.emplace_back(cc);
+        }
+    }
+
+    // Back and forth along the truck's strip of cash (z = -1.9), each walker at its own pace.
+    static engine::Vector3 MoverAt(int i, float t) {
+        const float x = 0.4f + 4.0f * std::sin(t * (0.6f + 0.15f * static_cast<float>(i)) + static_cast<float>(i));
+        return {x, 0.0f, -1.9f + 0.4f * static_cast<float>(i % 3 - 1)};
+    }
+
+    void Frame() {
+        t += kFrame;
+        for (size_t i = 0; i < movers.size(); ++i) {
+            engine::CharacterController* cc = movers[i].get();
+            const engine::Vector3 want = MoverAt(static_cast<int>(i), t), at = cc->transform()->position();
+            cc->Move(engine::Vector3{want.x - at.x, -0.05f, want.z - at.z});
+        }
+        world.Step(kFrame);
+    }
+};
+
+void BM_TruckCashPile(benchmark::State& state) {
+    TruckPile pile(static_cast<int>(state.range(0)), 3);
+    for (auto _ : state) pile.Frame();
+    const engine::PhysicsWorld& physics = pile.world.GetSystem<engine::PhysicsWorld>();
+    state.counters["colliders"] = physics.colliderCount();
+    state.counters["pairs"] = physics.pairCount();
+}
+BENCHMARK(BM_TruckCashPile)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

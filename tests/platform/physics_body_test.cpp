@@ -118,6 +118,22 @@ TEST_F(PhysicsBodyTest, SleepingBodyWakesWhenItsSupportGoesOrItIsPushed) {
     EXPECT_GT(cash->transform()->position().y, 0.1f);
 }
 
+TEST_F(PhysicsBodyTest, BundlesThrownUpIntoEachOtherNeverHangInTheAir) {
+    // Bundles thrown up one after the other from one spot, each rising into the one before as it
+    // comes back down: they end up piled from the floor up (0.1 each), none left hanging above.
+    std::vector<float> heights;
+    std::vector<GameObject*> spray;
+    for (int i = 0; i < 24; ++i) {
+        spray.push_back(Bundle({5, 2.2f, 0}, {0.1f * static_cast<float>(i % 3 - 1), 5, 0}));
+        Step(9);
+    }
+    Step(240);
+    for (GameObject* go : spray) heights.push_back(go->transform()->position().y);
+    std::sort(heights.begin(), heights.end());
+    EXPECT_NEAR(heights.front(), 0.05f, 0.01f);
+    for (size_t i = 1; i < heights.size(); ++i) EXPECT_LT(heights[i] - heights[i - 1], 0.11f) << "gap under bundle " << i;
+}
+
 TEST_F(PhysicsBodyTest, BadMassIsRefused) {
     GameObject* cash = Bundle({0, 5, 0}, {});
     auto* rb = cash->GetComponent<Rigidbody>();

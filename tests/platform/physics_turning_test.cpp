@@ -151,3 +151,46 @@ TEST_F(PhysicsTurningTest, SpinningTriggersPairQueryAndHitExactlyAsTheirShapes) 
     EXPECT_GT(queries, 100);
     EXPECT_GT(hits, 100);
 }
+
+TEST_F(PhysicsTurningTest, DensePileUnderAHolderWithMoversPassingPairsExactlyAsTheShapes) {
+    // Bundles dropped on one spot, as an uncollected pile ends up: small spinning trigger cubes under
+    // a holder object (so no root turns), most deep in each other, a few near the edge of touching,
+    // and one lying still; sensors and a solid-less walker pass through, one bundle leaves.
+    GameObject* holder = GameObject::Create("Holder");
+    std::vector<GameObject*> pile;
+    for (int i = 0; i < 40; ++i) {
+        const float a = 2.39996f * static_cast<float>(i), r = 0.006f * static_cast<float>(i);
+        GameObject* go = Make("cash" + std::to_string(i), {r * std::cos(a), 0.2f, r * std::sin(a)}, true);
+        go->transform()->SetParent(holder->transform(), true);
+        go->transform()->setRotation(Quaternion::Euler(90.0f, 11.0f * static_cast<float>(i), 0.0f));
+        AddBox(go, {0.16f, 0.16f, 0.16f}, true);
+        pile.push_back(go);
+    }
+    std::vector<GameObject*> walkers;
+    for (int w = 0; w < 3; ++w) {
+        GameObject* go = Make("walker" + std::to_string(w), {-2.0f, 0.3f, 0.1f * static_cast<float>(w)}, w != 2);
+        auto* s = go->AddComponent<SphereCollider>();
+        s->setRadius(0.2f + 0.1f * static_cast<float>(w));
+        s->setIsTrigger(true);
+        walkers.push_back(go);
+    }
+    int deepPairs = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (size_t i = 1; i < pile.size(); ++i) {
+            Transform* t = pile[i]->transform();
+            t->setRotation(Quaternion::Euler(0.0f, 3.0f, 0.0f) * t->rotation());
+        }
+        for (size_t w = 0; w < walkers.size(); ++w) {
+            const float x = 1.8f * std::sin(static_cast<float>(frame) * (0.03f + 0.01f * static_cast<float>(w)));
+            walkers[w]->transform()->setPosition({x, 0.3f, 0.15f * std::cos(static_cast<float>(frame) * 0.07f)});
+        }
+        if (frame == 120) pile[7]->transform()->setPosition({3.0f, 0.2f, 0.0f});
+        Step();
+        const std::set<Pair> expected = Expected();
+        ASSERT_EQ(PairTracker::Touching(), expected) << "frame " << frame;
+        ASSERT_EQ(world.GetSystem<PhysicsWorld>().pairCount() * 2, static_cast<int>(expected.size())) << "frame " << frame;
+        if (frame == 0)
+            for (const Pair& p : expected) deepPairs += p.first.rfind("cash", 0) == 0 && p.second.rfind("cash", 0) == 0;
+    }
+    EXPECT_GT(deepPairs, 400) << "the pile really is dense";
+}

@@ -157,6 +157,7 @@ void PhysicsWorld::Add(Collider* c) {
         edges_.emplace_back();
         movedFlags_.push_back(0);
         solidFlags_.push_back(0);
+        keptKind_.push_back(0);
     }
     Entry& e = entries_[index];
     e = Entry{};
@@ -191,10 +192,14 @@ void PhysicsWorld::Remove(Collider* c) {
     c->entry_ = -1;
     if (index < 0 || index >= static_cast<int>(entries_.size()) || entries_[index].collider != c) return;
     // Its pairs end silently; whatever rested on it must fall again.
-    auto touches = [index](std::uint64_t k) { return PairA(k) == index || PairB(k) == index; };
-    for (std::uint64_t k : pairs_)
-        if (touches(k) && !PairIsTrigger(k)) WakeBodyOf(entries_[PairA(k) == index ? PairB(k) : PairA(k)]);
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), touches), pairs_.end());
+    for (const Edge& edge : edges_[index]) {
+        if (edge.kind == PairKind::None) continue;
+        --pairCount_;
+        if (edge.kind == PairKind::Collision) WakeBodyOf(entries_[edge.other]);
+    }
+    changes_.erase(std::remove_if(changes_.begin(), changes_.end(),
+                                  [index](const PairChange& c) { return c.a == index || c.b == index; }),
+                   changes_.end());
 
     Entry& e = entries_[index];
     ClearEdges(index);
@@ -361,6 +366,9 @@ bool PhysicsWorld::TryTurn(int index) {
         e.mx = e.bounds.max();
         grid_.SetBoundsInPlace(e.proxy, e.bounds);
         e.stale = true;
+        // What every turn about the pivot holds.
+        e.ballAt = e.pivot;
+        e.ball = e.core;
         if (!FatHolds(e, FitSkin())) Refit(index, Vector3{}, true);
     }
     e.links[0].r = q;
@@ -432,29 +440,32 @@ void PhysicsWorld::SetShape(Entry& e) {
     e.stale = false;
     e.looseReady = false;
     e.turnable = false;
+    Vector3 c{};
+    float radius = 0.0f, thin = 0.0f;
+    switch (e.shape.kind) {
+        case ShapeKind::Box: {
+            const Vector3 h = e.shape.box.halfExtents;
+            c = e.shape.box.center;
+            radius = h.magnitude();
+            thin = std::min({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)});
+            break;
+        }
+        case ShapeKind::Sphere:
+            c = e.shape.sphere.center;
+            radius = thin = std::fabs(e.shape.sphere.radius);
+            break;
+        case ShapeKind::Capsule:
+            c = (e.shape.capsule.p0 + e.shape.capsule.p1) * 0.5f;
+            thin = std::fabs(e.shape.capsule.radius);
+            radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
+            break;
+    }
+    // The ball the exact shape holds.
+    e.ballAt = c;
+    e.ball = thin;
     if (e.linkCount == 1 && !e.deep) {
         // What a later turn in place needs to know of this pose.
         const Link& l = e.links[0];
-        Vector3 c{};
-        float radius = 0.0f, thin = 0.0f;
-        switch (e.shape.kind) {
-            case ShapeKind::Box: {
-                const Vector3 h = e.shape.box.halfExtents;
-                c = e.shape.box.center;
-                radius = h.magnitude();
-                thin = std::min({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)});
-                break;
-            }
-            case ShapeKind::Sphere:
-                c = e.shape.sphere.center;
-                radius = thin = std::fabs(e.shape.sphere.radius);
-                break;
-            case ShapeKind::Capsule:
-                c = (e.shape.capsule.p0 + e.shape.capsule.p1) * 0.5f;
-                thin = std::fabs(e.shape.capsule.radius);
-                radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
-                break;
-        }
         const float off = (c - l.p).magnitude();
         e.pivot = l.p;
         e.exactRot = l.r;
@@ -510,12 +521,32 @@ void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
         if (FatHolds(e, skin)) break;
     }
     fatGrid_.Move(e.fatProxy, fat);
+    // The pairs on edges that stay keep their answer; a pair whose edge goes has ended (the fat boxes
+    // part, so the bounds do), which the next pairing reports unless a new edge brings it back.
+    keptScratch_.clear();
+    for (const Edge& edge : edges_[index])
+        if (edge.kind != PairKind::None) {
+            keptScratch_.push_back(edge);
+            keptKind_[edge.other] = 1 + static_cast<std::uint8_t>(edge.kind);
+        }
     ClearEdges(index);
     refitScratch_.clear();
     fatGrid_.Query(fat, refitScratch_);
     for (int proxy : refitScratch_) {
         const int j = fatEntry_[proxy];
-        if (j != index && j >= 0) AddEdge(index, j);
+        if (j == index || j < 0) continue;
+        AddEdge(index, j);
+        if (keptKind_[j]) {
+            SetPairKind(index, static_cast<int>(edges_[index].size()) - 1,
+                        static_cast<PairKind>(keptKind_[j] - 1));
+            keptKind_[j] = 0;
+        }
+    }
+    for (const Edge& edge : keptScratch_) {
+        if (!keptKind_[edge.other]) continue;
+        keptKind_[edge.other] = 0;
+        --pairCount_;
+        NotePair(index, edge.other, edge.kind);
     }
 }
 
@@ -532,6 +563,23 @@ void PhysicsWorld::DropEdge(int a, int k) {
         edges_[list[k].other][list[k].back].back = k;
     }
     list.pop_back();
+}
+
+void PhysicsWorld::NotePair(int a, int b, PairKind before) {
+    changes_.push_back(PairChange{std::min(a, b), std::max(a, b), before});
+}
+
+void PhysicsWorld::SetPairKind(int index, int k, PairKind kind) {
+    Edge& edge = edges_[index][k];
+    edge.kind = kind;
+    edges_[edge.other][edge.back].kind = kind;
+}
+
+PhysicsWorld::PairKind PhysicsWorld::KindOf(int a, int b) const {
+    const bool fromA = edges_[a].size() <= edges_[b].size();
+    for (const Edge& edge : edges_[fromA ? a : b])
+        if (edge.other == (fromA ? b : a)) return edge.kind;
+    return PairKind::None;
 }
 
 void PhysicsWorld::ClearEdges(int index) {
@@ -677,7 +725,8 @@ void PhysicsWorld::Integrate(int slot, float dt) {
         tf->setPosition(tf->position() + total);
         for (int i : own) Refresh(i);
     }
-    if (supported && v.magnitude() < kSleepSpeed) {
+    // At rest means slow and not shoved along either (pushed up by a body rising underneath).
+    if (supported && v.magnitude() < kSleepSpeed && total.magnitude() < kSleepSpeed * dt) {
         rb.restTime_ += dt;
         if (rb.restTime_ >= kSleepTime) rb.Sleep();
     } else {
@@ -770,6 +819,13 @@ PhysicsWorld::PairKind PhysicsWorld::Classify(const Entry& a, const Entry& b) co
     return a.trigger || b.trigger ? PairKind::Trigger : PairKind::Collision;
 }
 
+bool PhysicsWorld::BallsMeet(const Entry& a, const Entry& b) {
+    if (!(a.ball > 0.0f && b.ball > 0.0f)) return false;
+    // A hair short of touching, so rounding in the exact test could not answer otherwise.
+    const float reach = (a.ball + b.ball) * (1.0f - 1e-4f);
+    return (a.ballAt - b.ballAt).sqrMagnitude() < reach * reach;
+}
+
 bool PhysicsWorld::PairHolds(const Entry& a, const Entry& b, PairKind kind) const {
     if (kind == PairKind::Trigger) return Overlaps(a.shape, b.shape);
     return Overlaps(Inflated(a.shape, contactSkin), b.shape);
@@ -793,25 +849,20 @@ void PhysicsWorld::UpdatePairs() {
             if (entries_[i].collider && !FatHolds(entries_[i], skin)) Refit(i, Vector3{}, true);
     }
 
-    // Pairs of two unmoved colliders keep their answer.
-    kept_.clear();
-    for (std::uint64_t k : pairs_)
-        if (!movedFlags_[PairA(k)] && !movedFlags_[PairB(k)]) kept_.push_back(k);
-
-    fresh_.clear();
+    // Pairs of two unmoved colliders keep their answer on their edge; the others are asked again.
     for (int i : moved_) {
         if (edges_[i].empty() || !movedFlags_[i] || !entries_[i].collider) continue;
         const Entry& e = entries_[i];
         Bounds area = Expanded(e.bounds, contactSkin);
         Vector3 amn = area.min(), amx = area.max();
-        for (const Edge& edge : edges_[i]) {
-            const int j = edge.other;
+        for (int k = 0; k < static_cast<int>(edges_[i].size()); ++k) {
+            const int j = edges_[i][k].other;
             const Entry& o = entries_[j];
             if (movedFlags_[j] && j < i) continue;  // found from j's side
-            if (!Touches(o, amn, amx)) continue;
-            PairKind kind = Classify(e, o);
-            if (kind == PairKind::None) continue;
-            if (e.stale || o.stale) {
+            PairKind kind = Touches(o, amn, amx) ? Classify(e, o) : PairKind::None;
+            // Deep in each other (the balls they hold meet, turned or not): no exact test needed.
+            const bool sure = kind == PairKind::Trigger && BallsMeet(e, o);
+            if (!sure && kind != PairKind::None && (e.stale || o.stale)) {
                 // A box around every turn touched: the exact shapes decide.
                 if (e.stale) {
                     MakeExact(i);
@@ -820,22 +871,33 @@ void PhysicsWorld::UpdatePairs() {
                     amx = area.max();
                 }
                 MakeExact(j);
-                if (!Touches(o, amn, amx)) continue;
+                if (!Touches(o, amn, amx)) kind = PairKind::None;
             }
-            if (!PairHolds(e, o, kind)) continue;
-            fresh_.push_back(PairKey(i, j, kind == PairKind::Trigger));
+            if (!sure && kind != PairKind::None && !PairHolds(e, o, kind)) kind = PairKind::None;
             // Something moved against a resting body: let it respond.
-            if (kind == PairKind::Collision) {
-                if (IsDynamic(o.body) && !IsDynamic(e.body)) WakeBodyOf(o);
-            }
+            if (kind == PairKind::Collision && IsDynamic(o.body) && !IsDynamic(e.body)) WakeBodyOf(o);
+            const PairKind before = edges_[i][k].kind;
+            if (kind == before) continue;
+            NotePair(i, j, before);
+            pairCount_ += (kind != PairKind::None) - (before != PairKind::None);
+            SetPairKind(i, k, kind);
         }
     }
-    std::sort(fresh_.begin(), fresh_.end());
-    next_.clear();
-    std::merge(kept_.begin(), kept_.end(), fresh_.begin(), fresh_.end(), std::back_inserter(next_));
 
-    // Diff against last step: both lists are sorted.
-    size_t a = 0, b = 0;
+    // Events of the pairs whose answer changed, in the order of their keys.
+    std::stable_sort(changes_.begin(), changes_.end(),
+                     [](const PairChange& x, const PairChange& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    eventKeys_.clear();
+    for (size_t c = 0; c < changes_.size(); ++c) {
+        const PairChange& ch = changes_[c];
+        if (c > 0 && changes_[c - 1].a == ch.a && changes_[c - 1].b == ch.b) continue;  // the first holds the old answer
+        const PairKind now = KindOf(ch.a, ch.b);
+        if (now == ch.before) continue;
+        if (ch.before != PairKind::None) eventKeys_.push_back({PairKey(ch.a, ch.b, ch.before == PairKind::Trigger), false});
+        if (now != PairKind::None) eventKeys_.push_back({PairKey(ch.a, ch.b, now == PairKind::Trigger), true});
+    }
+    changes_.clear();
+    std::sort(eventKeys_.begin(), eventKeys_.end());
     auto exitOf = [&](std::uint64_t k) {
         if (!PairIsTrigger(k)) return;  // solid contacts report only their start
         events_.push_back({EventKind::TriggerExit, entries_[PairA(k)].handle, entries_[PairB(k)].handle, {}, {}, {}});
@@ -857,17 +919,8 @@ void PhysicsWorld::UpdatePairs() {
         }
         events_.push_back(ev);
     };
-    while (a < pairs_.size() || b < next_.size()) {
-        if (b == next_.size() || (a < pairs_.size() && pairs_[a] < next_[b])) {
-            exitOf(pairs_[a++]);
-        } else if (a == pairs_.size() || next_[b] < pairs_[a]) {
-            enterOf(next_[b++]);
-        } else {
-            ++a;
-            ++b;
-        }
-    }
-    pairs_.swap(next_);
+    // A key changes one way only (an answer of another kind has another key).
+    for (const auto& [key, enter] : eventKeys_) enter ? enterOf(key) : exitOf(key);
     for (int i : moved_) movedFlags_[i] = 0;
     moved_.clear();
 }

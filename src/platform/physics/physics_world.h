@@ -6,9 +6,9 @@
 //   2. dynamic bodies move: gravity, drag, then pushed out of non-trigger colliders with restitution
 //      0 and friction; bodies at rest go to sleep;
 //   3. pairs: only colliders that moved (or were added, or changed) are tested, against their
-//      candidates; pairs between two unmoved colliders keep last step's answer. The new sorted pair
-//      list is diffed against the previous one (double-buffered) into trigger enter/exit and collision
-//      enter events;
+//      candidates; pairs between two unmoved colliders keep last step's answer at no cost. A pair's
+//      state lives on its candidate edge; the pairs whose state changed this step (or whose edge went)
+//      become trigger enter/exit and collision enter events, in the order of their pair keys;
 //   4. events go to every component on each side's object (and on the body's object when the body sits
 //      on a parent), enabled or not, after the step's bookkeeping is done, so callbacks may freely
 //      enable, disable, move, create or destroy colliders.
@@ -39,6 +39,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/object.h"
@@ -75,7 +76,7 @@ public:
     void SyncTransforms();
 
     int colliderCount() const { return liveEntries_; }
-    int pairCount() const { return static_cast<int>(pairs_.size()); }
+    int pairCount() const { return pairCount_; }
 
     // Called by the components.
     void Add(Collider* c);
@@ -130,11 +131,22 @@ private:
         Vector3 pivot;
         float reach = 0.0f, core = 0.0f, yLo = 0.0f, yHi = 0.0f;
         Vector3 looseMn, looseMx;
+        // A ball the shape holds (while stale: under every turn), for pairs deep in each other.
+        Vector3 ballAt;
+        float ball = 0.0f;
     };
-    // An edge of the candidate lists: `back` is where the reverse edge sits in the other's list.
+    enum class PairKind : std::uint8_t { None, Trigger, Collision };
+    // An edge of the candidate lists: `back` is where the reverse edge sits in the other's list;
+    // `kind` is the pair's answer at the last pairing (both sides hold the same).
     struct Edge {
         int other = -1;
         int back = -1;
+        PairKind kind = PairKind::None;
+    };
+    // A pair whose answer may have changed since the last pairing, with the answer it had then.
+    struct PairChange {
+        int a = -1, b = -1;  // a < b
+        PairKind before = PairKind::None;
     };
     struct BodySlot {
         Rigidbody* rb = nullptr;
@@ -147,7 +159,6 @@ private:
         Vector3 point, normal;   // normal from b towards a
         Vector3 relativeVelocity;  // a's minus b's
     };
-    enum class PairKind { None, Trigger, Collision };
 
     static std::uint64_t PairKey(int a, int b, bool trigger);
     static int PairA(std::uint64_t k) { return static_cast<int>((k >> 32) & 0x7FFFFFFFu); }
@@ -166,6 +177,9 @@ private:
     void AddEdge(int a, int b);
     void DropEdge(int a, int k);  // one side only: the caller fixes the other
     void ClearEdges(int index);
+    void SetPairKind(int index, int k, PairKind kind);  // edge k of `index` and its reverse
+    void NotePair(int a, int b, PairKind before);
+    PairKind KindOf(int a, int b) const;
     void SetShape(Entry& e);
 
     void Sync(bool solidsOnly);
@@ -180,6 +194,7 @@ private:
     void MarkMoved(int index);
     PairKind Classify(const Entry& a, const Entry& b) const;
     bool PairHolds(const Entry& a, const Entry& b, PairKind kind) const;
+    static bool BallsMeet(const Entry& a, const Entry& b);
     bool IsDynamic(int body) const;
     Vector3 VelocityOf(const Entry& e) const;
     void WakeBodyOf(const Entry& e);
@@ -203,8 +218,11 @@ private:
     std::vector<std::uint8_t> movedFlags_;  // entry -> moved (or added, or changed) since the last pairing
     float fitSkin_ = 0.0f;  // every fat box holds its bounds grown by this much
     float FitSkin() const { return std::max(contactSkin > 0.0f ? contactSkin : 0.0f, fitSkin_); }
-    std::vector<std::uint64_t> pairs_;  // sorted; last step's answer
-    std::vector<std::uint64_t> kept_, fresh_, next_;
+    int pairCount_ = 0;
+    std::vector<PairChange> changes_;
+    std::vector<std::pair<std::uint64_t, bool>> eventKeys_;  // (pair key, enter), sorted
+    std::vector<std::uint8_t> keptKind_;    // entry -> 1 + kind of its pair with the one being refitted
+    std::vector<Edge> keptScratch_;
     std::vector<std::vector<Edge>> edges_;  // entry -> its candidates
     std::vector<int> candidates_;
     std::vector<int> refitScratch_;  // Refit may run inside a loop over candidates_
