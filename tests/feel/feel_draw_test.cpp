@@ -1,7 +1,7 @@
 // The laundry level drawn in a real window: a credited bundle rises as a
 // "+N" (the bundle's cash value) over the player, and multisampling smooths
-// the edges (crops of one machine's edge with and without it, three times
-// enlarged). The pictures stay in the build folder: feel_cash_pop.png,
+// the edges (crops of the drop-off counter's edge with and without it, three
+// times enlarged). The pictures stay in the build folder: feel_cash_pop.png,
 // feel_edges_plain.png, feel_edges_smooth.png.
 // Skips without a display.
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST_F(FeelDrawTest, MultisamplingSmoothsTheEdges) {
     EXPECT_EQ(samples, 4);
     ASSERT_EQ(plain.width, smooth.width);
 
-    // The left machine's outline against the floor, in both pictures.
+    // The drop-off counter's outline against the floor, in both pictures.
     const int x0 = 0, y0 = plain.height * 28 / 100, x1 = 200, y1 = plain.height * 46 / 100;
     const int cw = (x1 - x0) * kZoom, ch = (y1 - y0) * kZoom;
     const std::string dir = std::string(LAUNDRY_BINARY_DIR) + "/";
