@@ -16,7 +16,7 @@ class Guide : public engine::Component {
 
     // Settings.
     float arriveDistance = 1.6f;  // metres (flat) from a target that count as reaching it
-    float arrowHeight = 2.2f;     // metres above the target where the arrow's tip hovers
+    float arrowHeight = 4.0f;     // metres above the target where the arrow's tip hovers: over the stations' signs
 
     // The arrow drawn this frame: where (None when nothing is drawn), its tip
     // in screen pixels and the unit direction it points in (y up).

@@ -1,8 +1,8 @@
 // The laundry level drawn in a real window: a credited bundle rises as a
-// "+5" over the player, and multisampling smooths the edges (crops of one
-// machine's edge with and without it, three times enlarged). The pictures
-// stay in the build folder: feel_cash_pop.png, feel_edges_plain.png,
-// feel_edges_smooth.png.
+// "+N" (the bundle's cash value) over the player, and multisampling smooths
+// the edges (crops of the drop-off counter's edge with and without it, three
+// times enlarged). The pictures stay in the build folder: feel_cash_pop.png,
+// feel_edges_plain.png, feel_edges_smooth.png.
 // Skips without a display.
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ bool Gold(render_test::Rgb c) { return c.r > 220 && c.g > 170 && c.g < 230 && c.
 
 }  // namespace
 
-TEST_F(FeelDrawTest, ACreditedBundleRisesAsAPlusFiveOverThePlayer) {
+TEST_F(FeelDrawTest, ACreditedBundleRisesAsItsCashValueOverThePlayer) {
     SKIP_WITHOUT_DISPLAY();
     std::string error;
     std::unique_ptr<draw_test::DrawWindow> window = draw_test::DrawWindow::Open(world, error);
@@ -57,14 +57,15 @@ TEST_F(FeelDrawTest, ACreditedBundleRisesAsAPlusFiveOverThePlayer) {
     KX::InstallSpriteAtlasResolver();
     window->Capture("feel_before_pop", 2);
     GoldManager* gold = GameManager::Instance()->GoldManager();
-    ASSERT_EQ(gold->CashValue(), 5);
+    const int value = gold->CashValue();  // the level's own value per bundle
+    ASSERT_GT(value, 0);
     gold->AddBundleMoney();  // what a bundle that reaches the player's cash sensor does
     const draw_test::Shot shot = window->Capture("feel_cash_pop", 12);
     ASSERT_FALSE(shot.rgba.empty());
     const auto* feedback = FindObjectOfType<ShopFeedback>();
     ASSERT_NE(feedback, nullptr);
     ASSERT_EQ(feedback->Pops().size(), 1u);
-    EXPECT_EQ(feedback->Pops().front().amount, 5);
+    EXPECT_EQ(feedback->Pops().front().amount, value);
 
     // Gold text above the player's head, and none there before.
     const Vector3 head = Camera::main()->WorldToScreenPoint(GameManager::Instance()->Player()->transform()->position() +
@@ -73,7 +74,7 @@ TEST_F(FeelDrawTest, ACreditedBundleRisesAsAPlusFiveOverThePlayer) {
     for (int y = static_cast<int>(head.y); y < static_cast<int>(head.y) + 160 && y < shot.height; ++y)
         for (int x = static_cast<int>(head.x) - 70; x < static_cast<int>(head.x) + 70; ++x)
             if (x >= 0 && x < shot.width && y >= 0) gold_pixels += Gold(shot.At({static_cast<float>(x), static_cast<float>(y)}));
-    EXPECT_GT(gold_pixels, 150) << "a gold \"+5\" over the player; see feel_cash_pop.png";
+    EXPECT_GT(gold_pixels, 150) << "a gold \"+" << value << "\" over the player; see feel_cash_pop.png";
 }
 
 TEST_F(FeelDrawTest, MultisamplingSmoothsTheEdges) {
@@ -97,7 +98,7 @@ TEST_F(FeelDrawTest, MultisamplingSmoothsTheEdges) {
     EXPECT_EQ(samples, 4);
     ASSERT_EQ(plain.width, smooth.width);
 
-    // The left machine's outline against the floor, in both pictures.
+    // The drop-off counter's outline against the floor, in both pictures.
     const int x0 = 0, y0 = plain.height * 28 / 100, x1 = 200, y1 = plain.height * 46 / 100;
     const int cw = (x1 - x0) * kZoom, ch = (y1 - y0) * kZoom;
     const std::string dir = std::string(LAUNDRY_BINARY_DIR) + "/";

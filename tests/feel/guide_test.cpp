@@ -14,6 +14,7 @@
 #include "floor/gold_manager.h"
 #include "floor/washing_machine.h"
 #include "platform/engine.h"
+#include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "level_fixture.h"
 #include "upgrades/director.h"
@@ -40,31 +41,32 @@ protected:
 
 }  // namespace
 
-TEST_F(GuideLevelTest, PointsAtTheDropOffAtTheStartThenFromAboveOnceItIsLowerOnTheScreen) {
+TEST_F(GuideLevelTest, PointsAtTheDropOffFromAboveAtTheStartAndFromBelowOnceItIsUnderTheMoneyBar) {
     using Place = Guide::Arrow::Place;
     Step(60);  // fades in
     EXPECT_EQ(guide->Target().step, GuideStep::DropOff);
     EXPECT_EQ(guide->Target().position, drop->GetOutputAreaPosition());
     EXPECT_FLOAT_EQ(guide->Fade().Alpha(), 1.0f);
-    // At the start the counter stands at the top, under the money bar: the arrow points up at it from below.
+    // At the start the counter stands up the screen from the player with room above it: the arrow hovers over it.
     Guide::Arrow arrow = guide->DrawnArrow();
     ASSERT_EQ(arrow.place, Place::AtTarget) << "the counter is on the screen";
     Vector3 counter = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition());
-    EXPECT_NEAR(arrow.tip.x, counter.x, 1.0f);
-    EXPECT_LT(arrow.tip.y, counter.y);
-    EXPECT_EQ(arrow.direction, (Vector2{0, 1}));
-
-    // Near the counter the camera brings it down the screen: the arrow hovers over it.
-    Teleport(drop->GetOutputAreaPosition() + Vector3{2.5f, 0, -3});
-    Step(60);  // the camera follows
-    arrow = guide->DrawnArrow();
-    ASSERT_EQ(arrow.place, Place::AtTarget);
-    counter = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition());
     const Vector3 above = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition() + Vector3{0, guide->arrowHeight, 0});
     EXPECT_NEAR(arrow.tip.x, above.x, 1.0f);
     EXPECT_GE(arrow.tip.y, above.y) << "bouncing up from its place";
     EXPECT_GT(arrow.tip.y, counter.y + 50) << "above the counter on the screen";
     EXPECT_EQ(arrow.direction, (Vector2{0, -1}));
+
+    // Far in front of the counter the camera lifts it to the top, under the money bar: the arrow points up from below.
+    Teleport(drop->GetOutputAreaPosition() + Vector3{1, 0, -9});
+    Step(60);  // the camera follows
+    arrow = guide->DrawnArrow();
+    ASSERT_EQ(arrow.place, Place::AtTarget) << "the counter is still on the screen";
+    counter = Camera::main()->WorldToScreenPoint(drop->GetOutputAreaPosition());
+    ASSERT_GT(counter.y, Screen::height() / 2) << "the counter is in the upper half";
+    EXPECT_NEAR(arrow.tip.x, counter.x, 1.0f);
+    EXPECT_LT(arrow.tip.y, counter.y);
+    EXPECT_EQ(arrow.direction, (Vector2{0, 1}));
 }
 
 TEST_F(GuideLevelTest, AnOffScreenTargetGetsAnArrowAtThePlayersFeetPointingToIt) {

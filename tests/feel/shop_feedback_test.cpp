@@ -58,10 +58,13 @@ TEST_F(ShopFeedbackTest, LandingsPuffAndWorkingMachinesHum) {
     EXPECT_GT(drop->NowOutputAreaCount(), 0);
     EXPECT_EQ(feedback->HumsPlaying(), 0) << "no machine works yet";
 
-    // The player carries the clothes to the machines, which start washing.
+    // The player carries the clothes to the machine, which starts washing.
     player->transform()->setPosition(drop->GetOutputAreaPosition());
     ASSERT_TRUE(StepUntil([&] { return player->Collector()->ItemsCountInHand() > 0; }, 120));
-    WashingMachine* machine = GameObject::Find("WashingMachineLeft")->GetComponent<WashingMachine>();
+    WashingMachine* machine = nullptr;  // the level opens with one machine; the others wait for unlocks
+    for (auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
+        if (WashingMachine* m = ref.get(); m && m->isActiveAndEnabled()) machine = m;
+    ASSERT_NE(machine, nullptr) << "no machine to use at the start";
     player->transform()->setPosition(machine->GetInputAreaPosition());
     ASSERT_TRUE(StepUntil([&] { return MachinesWorking() > 0; })) << "the machine never started";
     EXPECT_EQ(feedback->HumsPlaying(), MachinesWorking());
