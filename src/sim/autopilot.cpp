@@ -19,6 +19,7 @@
 #include "flow/ui_game_win.h"
 #include "staff/hr.h"
 #include "upgrades/director.h"
+#include "upgrades/level_goal.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/unlock_area.h"
 #include "upgrades/upgrade_ui.h"
@@ -128,8 +129,12 @@ CollectingArea* OutputOf(Producer* p) { return p->outputArea.get(); }
 void AutopilotSight::Refresh(float dt) {
     if ((refreshIn -= dt) > 0) return;
     refreshIn = kRefreshSeconds;
+    // Only the zones a level's goal asks for: on a level without a goal (the
+    // factory) the money stays with the player.
     zones.clear();
-    for (UnlockArea* z : engine::FindObjectsOfType<UnlockArea>(true)) zones.push_back(z);
+    for (LevelGoal* goal : engine::FindObjectsOfType<LevelGoal>(true))
+        for (const auto& ref : goal->unlockAreas)
+            if (ref) zones.push_back(ref);
     cash.clear();
     for (engine::GameObject* go : engine::World::Current()->objects()) {
         if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;

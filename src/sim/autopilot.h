@@ -16,7 +16,8 @@
 //   9. nothing to do: wait at the drop-off counter
 //
 // Before the work (autopilot_shopping.cpp): with the money for it, walk onto
-// the cheapest unlock zone in sight and stand there while it drains; or walk
+// the cheapest unlock zone the level's goal asks for and stand there while it
+// drains (a level without a goal keeps its money); or walk
 // into the director's or the HR station's zone and tap the panel button of
 // an upgrade or a hire that costs at most 60% of the next zone (any, once no
 // zone is left), then walk on. On a won level it taps the win panel's next
@@ -54,7 +55,7 @@ class WasteBasket;
 struct AutopilotSight {
     static constexpr float kRefreshSeconds = 0.5f;
     float refreshIn = 0.0f;
-    std::vector<engine::Ref<UnlockArea>> zones;  // inactive ones too: zones come into sight
+    std::vector<engine::Ref<UnlockArea>> zones;  // the goal's, inactive ones too: zones come into sight
     struct Cash {
         engine::Ref<CollectableItem> item;
         engine::Ref<engine::Rigidbody> body;
