@@ -155,7 +155,9 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     std::cout << "player y before " << p0.y << ", during " << p1.y << ", after " << p2.y << "; door y before "
               << l0.y << ", after " << l2.y << "\n";
     EXPECT_GT((l2.y - p2.y) - (l0.y - p0.y), 100.0) << "walking up the screen leaves the machine behind";
-    EXPECT_NEAR(l2.x - p2.x, l0.x - p0.x, 12.0) << "straight up: no sideways drift";
+    // The machine lies off to the side and comes nearer the camera as the player walks on, so
+    // perspective widens its offset a little; a drag off the vertical would move it much more.
+    EXPECT_NEAR(l2.x - p2.x, l0.x - p0.x, 12.0 + 0.12 * std::abs(l0.x - p0.x)) << "straight up: no sideways drift";
     EXPECT_GT(shots::ChangedShare(before, after, leftStrip, 30), 0.05) << "the level moved on screen";
 
     // The joystick: its knob under the finger while held, gone after release.
