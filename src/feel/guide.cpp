@@ -60,8 +60,10 @@ void DrawArrow(engine::UiPainter& paint, engine::Vector2 tip, engine::Vector2 di
 
 }  // namespace
 
+void Guide::Start() { buys_ = GuideBuySources::Find(); }
+
 void Guide::LateUpdate() {
-    const GuideView view = ReadGuideView(GameManager::Instance());
+    const GuideView view = ReadGuideView(GameManager::Instance(), buys_);
     const GuideTarget next = ChooseGuideTarget(view);
     if (next.step != target_.step || Flat(next.position, target_.position) > 0.5f) reached_ = false;
     target_ = next;

@@ -29,6 +29,7 @@ class Guide : public engine::Component {
     const GuideFade& Fade() const { return fade_; }
     const Arrow& DrawnArrow() const { return arrow_; }
 
+    void Start() override;
     void LateUpdate() override;
     void Reflect(engine::Reflector& r) override;
 
@@ -36,6 +37,7 @@ private:
     void Place(const GuideView& view);
     void Draw() const;
 
+    GuideBuySources buys_;
     GuideTarget target_;
     GuideFade fade_;
     bool reached_ = false;  // the player stands at the current target (counted once)

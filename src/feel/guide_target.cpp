@@ -92,7 +92,23 @@ GuideTarget ChooseGuideTarget(const GuideView& v) {
     return {};
 }
 
-GuideView ReadGuideView(const GameManager* registry) {
+GuideBuySources GuideBuySources::Find() {
+    GuideBuySources found;
+    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) found.zones.emplace_back(zone);
+    for (Director* station : engine::FindObjectsOfType<Director>(true)) found.stations.emplace_back(station);
+    return found;
+}
+
+namespace {
+
+// What FindObjectsOfType without inactive ones would have returned.
+bool Live(const engine::Component* c) {
+    return c && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroyQueued();
+}
+
+}  // namespace
+
+GuideView ReadGuideView(const GameManager* registry, const GuideBuySources& buys) {
     GuideView v;
     ::Player* player = registry ? registry->Player() : nullptr;
     ::ProducerManager* producers = registry ? registry->ProducerManager() : nullptr;
@@ -109,9 +125,14 @@ GuideView ReadGuideView(const GameManager* registry) {
     AddStations(producers->CounterProducersList(), v.dropOffs);
     AddStations(producers->WashingMachinesList(), v.machines);
     AddStations(producers->NewCounterProducersList(), v.pickUps);
-    for (const UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>())
-        if (zone->RestGoldForUnlock > 0) v.buys.push_back({zone->transform()->position(), zone->RestGoldForUnlock});
-    for (const Director* station : engine::FindObjectsOfType<Director>()) {
+    for (const engine::Ref<UnlockArea>& ref : buys.zones) {
+        const UnlockArea* zone = ref.get();
+        if (Live(zone) && zone->RestGoldForUnlock > 0)
+            v.buys.push_back({zone->transform()->position(), zone->RestGoldForUnlock});
+    }
+    for (const engine::Ref<Director>& ref : buys.stations) {
+        const Director* station = ref.get();
+        if (!Live(station)) continue;
         const std::pair<bool, int> offers[] = {{station->IsFullSpeed(), station->RestGoldForSpeed},
                                                {station->IsFullCapacity(), station->RestGoldForCapacity},
                                                {station->IsFullWahsing(), station->RestGoldForWashing}};

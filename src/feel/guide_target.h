@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object.h"
 
+class Director;
 class GameManager;
+class UnlockArea;
 
 enum class GuideStep { None, DropOff, Machine, MachineOutput, PickUp, Cash, Unlock };
 
@@ -51,7 +54,16 @@ struct GuideTarget {
 
 GuideTarget ChooseGuideTarget(const GuideView& view);
 
+// The scene's unlock zones and director stations, found once (inactive ones
+// too): searching every component for them each frame cost more than the
+// rest of the guide. Only those active in the hierarchy are read.
+struct GuideBuySources {
+    std::vector<engine::Ref<UnlockArea>> zones;
+    std::vector<engine::Ref<Director>> stations;
+    static GuideBuySources Find();
+};
+
 // The floor as the guide sees it: the registry's player, producers and
 // money, the cash bundles that have landed, the unlock zones still to pay
 // and what the director station offers. Empty without a registry.
-GuideView ReadGuideView(const GameManager* registry);
+GuideView ReadGuideView(const GameManager* registry, const GuideBuySources& buys);
