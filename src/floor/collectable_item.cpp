@@ -30,3 +30,8 @@ void CollectableItem::OnMoneyCollected() {
 }
 
 void CollectableItem::Reflect(engine::Reflector& r) { r.Field("itemData", itemData); }
+
+ECollectableItemType ItemKindOf(const engine::GameObject* go) {
+    const CollectableItem* item = go ? go->GetComponent<CollectableItem>() : nullptr;
+    return item ? item->CollectableItemType() : ECollectableItemType::_NULL;
+}

@@ -34,3 +34,6 @@ class CollectableItem : public TriggerCallBack {
 private:
     bool isCollected_ = false;
 };
+
+// The kind of the item an object carries; _NULL for none (or no object).
+ECollectableItemType ItemKindOf(const engine::GameObject* go);

@@ -31,11 +31,6 @@ engine::Component* FindRole(GameObject* go) {
     return nullptr;
 }
 
-ECollectableItemType KindOf(const GameObject* go) {
-    const CollectableItem* item = go ? go->GetComponent<CollectableItem>() : nullptr;
-    return item ? item->CollectableItemType() : ECollectableItemType::_NULL;
-}
-
 void Erase(std::vector<Ref<GameObject>>& list, const GameObject* go) {
     auto it =
         std::find_if(list.begin(), list.end(), [go](const Ref<GameObject>& r) { return r.get() == go; });
@@ -244,7 +239,7 @@ void Collector::OnCollect(GameObject* go) {
 void Collector::Convert2Box() {
     if (!convertToBoxData.isUse) return;
     for (const auto& go : collectedItemList)
-        if (KindOf(go.get()) != ECollectableItemType::Parts) return;
+        if (ItemKindOf(go.get()) != ECollectableItemType::Parts) return;
     for (int i = 0; i < convertToBoxData.convertCount && !collectedItemList.empty(); ++i) {
         Ref<GameObject> last = collectedItemList.back();
         collectedItemList.pop_back();
@@ -258,7 +253,7 @@ engine::Routine Collector::UnloadRoutine(Ref<CollectingArea> area) {
     std::vector<Ref<GameObject>> work;
     if (target) {
         for (const auto& go : collectedItemList)
-            if (go && KindOf(go.get()) == target->InputItemType()) work.push_back(go);
+            if (go && ItemKindOf(go.get()) == target->InputItemType()) work.push_back(go);
     }
     while (true) {
         // Items destroyed in our hands (used up, converted) leave the work list.

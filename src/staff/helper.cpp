@@ -33,11 +33,6 @@ ProducerManager* Producers() {
     return gm ? gm->ProducerManager() : nullptr;
 }
 
-ECollectableItemType KindOf(const engine::GameObject* go) {
-    const CollectableItem* item = go ? go->GetComponent<CollectableItem>() : nullptr;
-    return item ? item->CollectableItemType() : ECollectableItemType::_NULL;
-}
-
 // The first producer of `list` (in list order) with output to take and no claim on it.
 template <class T>
 Producer* FirstUnclaimedOutput(const std::vector<engine::Ref<T>>& list) {
@@ -141,7 +136,7 @@ engine::Routine Helper::PollingOutput() {
             }
         } else {
             for (const auto& go : collector_->CollectedItemList()) {
-                if (KindOf(go.get()) != ECollectableItemType::DirtyCloth) {
+                if (ItemKindOf(go.get()) != ECollectableItemType::DirtyCloth) {
                     engine::LogError("助手AI遇到未知错误");
                     co_return;
                 }
@@ -270,7 +265,7 @@ bool Helper::TargetCanTakeHand() const {
         return false;
     if (!c->IsInside(target->inputArea.get())) return false;
     for (const auto& go : c->CollectedItemList())
-        if (KindOf(go.get()) == target->InputItemType()) return true;
+        if (ItemKindOf(go.get()) == target->InputItemType()) return true;
     return false;
 }
 
@@ -282,7 +277,7 @@ void Helper::GiveUpDelivery() {
     isOnUnloading_ = false;
     targetUnloadProdecerType = EProducerType::_NULL;
     const auto& items = collector_->CollectedItemList();
-    nowHandleType = items.empty() ? ECollectableItemType::_NULL : KindOf(items.front().get());
+    nowHandleType = items.empty() ? ECollectableItemType::_NULL : ItemKindOf(items.front().get());
     PollingControl();  // items in hand: stops this walk and starts the input poll
 }
 

@@ -30,11 +30,6 @@ ProducerManager* Producers() {
     return gm ? gm->ProducerManager() : nullptr;
 }
 
-ECollectableItemType KindOf(const engine::GameObject* go) {
-    const CollectableItem* item = go ? go->GetComponent<CollectableItem>() : nullptr;
-    return item ? item->CollectableItemType() : ECollectableItemType::_NULL;
-}
-
 // The first producer of `list`, in list order, that `usable` accepts.
 template <class T, class Pred>
 Producer* First(const std::vector<engine::Ref<T>>& list, Pred usable) {
@@ -220,7 +215,7 @@ void Worker::JudgeInputTarget() {
 
 bool Worker::JudgeError() {
     for (const auto& go : collector_->CollectedItemList()) {
-        const ECollectableItemType kind = KindOf(go.get());
+        const ECollectableItemType kind = ItemKindOf(go.get());
         if (kind == nowHandleType) continue;
         if (Producer* target = targetProducer.get()) target->hasInputBeenOccupied = false;
         targetProducer = nullptr;
