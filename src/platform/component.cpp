@@ -1,5 +1,9 @@
 #include "platform/component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -8,6 +12,14 @@ namespace engine {
 
 Component::Component() = default;
 Component::~Component() = default;
+
+int Component::AssignTypeSlot() const {
+    static std::mutex mu;
+    static std::unordered_map<std::type_index, int> slots;
+    const std::lock_guard<std::mutex> lock(mu);
+    typeSlot_ = slots.try_emplace(std::type_index(typeid(*this)), static_cast<int>(slots.size())).first->second;
+    return typeSlot_;
+}
 
 Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }

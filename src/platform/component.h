@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/object.h"
@@ -67,6 +68,8 @@ public:
     bool CompareTag(std::string_view t) const;
     int executionOrder() const { return executionOrder_; }
     unsigned long long sequence() const { return sequence_; }  // creation order
+    // A small number for this object's own class, the same for every object of it.
+    int typeSlot() const { return typeSlot_ >= 0 ? typeSlot_ : AssignTypeSlot(); }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -84,6 +87,8 @@ public:
     void CancelInvoke();
 
 private:
+    int AssignTypeSlot() const;
+
     friend class GameObject;
     friend class World;
     friend class Instantiator;
@@ -100,8 +105,28 @@ private:
     long updateIndex_ = -1;             // slot in the World's update list
     long lateIndex_ = -1;               // slot in the World's late-update list
     long worldIndex_ = -1;              // slot in the World's component list
+    mutable int typeSlot_ = -1;         // set on first ask (the class is whole by then)
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };
+
+namespace detail {
+// A checked down-cast that asks the runtime once per pair of classes: lookups
+// by type walk every component of an object, and most of them miss.
+template <class T> T* CastComponent(Component* c) {
+    thread_local std::vector<unsigned char> known;  // by type slot: 0 not asked, 1 is a T, 2 is not
+    const auto slot = static_cast<size_t>(c->typeSlot());
+    const unsigned char k = slot < known.size() ? known[slot] : 0;
+    if (k == 2) return nullptr;
+    if (k == 1) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (slot >= known.size()) known.resize(slot + 1, 0);
+    known[slot] = t ? 1 : 2;
+    return t;
+}
+}  // namespace detail
 
 // Put in the public part of every concrete component class.
 namespace detail {

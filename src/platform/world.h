@@ -245,7 +245,7 @@ template <class T> T* FindObjectOfType(bool includeInactive = false) {
         if (!c) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         if (c->gameObject()->destroyQueued()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = detail::CastComponent<T>(c)) return t;
     }
     return nullptr;
 }
@@ -255,7 +255,7 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
         if (!c) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         if (c->gameObject()->destroyQueued()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = detail::CastComponent<T>(c)) out.push_back(t);
     }
     return out;
 }
