@@ -241,3 +241,32 @@ TEST_F(PhysicsTriggerTest, TriggerCanBeToggledAtRunTime) {
     box->setIsTrigger(false);
     EXPECT_EQ(Frame(), (Strings{"M.exit(Wall)", "M.hit(Untagged)", "Wall.exit(M)", "Wall.hit(Untagged)"}));
 }
+
+TEST_F(PhysicsTriggerTest, IgnoredLayersNeitherTriggerNorTouchEachOther) {
+    constexpr int kA = 8, kB = 9;
+    GameObject* zone = Zone("Zone", {0, 0, 0}, {2, 2, 2});
+    GameObject* m = Mover("M", {0, 0, 0});
+    GameObject* wall = Thing("Wall", {0.4f, 0, 0});
+    AddBox(wall, {1, 1, 1}, false);
+    zone->setLayer(kA);
+    m->setLayer(kA);
+    wall->setLayer(kB);
+    EXPECT_EQ(Frame(), (Strings{"M.enter(Zone)", "M.hit(Untagged)", "Wall.hit(Untagged)", "Zone.enter(M)"}));
+
+    // Told apart while inside: the zone's pair ends at the next step; the other layer's contact stays.
+    Physics::IgnoreLayerCollision(kA, kA);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kA, kA));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kA, kB));
+    EXPECT_EQ(Frame(), (Strings{"M.exit(Zone)", "Zone.exit(M)"}));
+    MoveTo(m, {0.1f, 0, 0});
+    EXPECT_EQ(Frame(), Strings{}) << "moving inside an ignored zone reports nothing";
+    EXPECT_EQ(Physics::OverlapSphere({0.1f, 0, 0}, 0.1f).size(), 3u) << "queries still see every layer";
+
+    Physics::IgnoreLayerCollision(kA, kB);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kB, kA)) << "the matrix is symmetric";
+    EXPECT_EQ(Frame(), Strings{}) << "a solid contact ends silently";
+
+    Physics::IgnoreLayerCollision(kA, kA, false);
+    EXPECT_EQ(Frame(), (Strings{"M.enter(Zone)", "Zone.enter(M)"}));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(40, 0)) << "a layer out of range is refused";
+}

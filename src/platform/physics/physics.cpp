@@ -32,6 +32,15 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, 
     return p && p->Raycast(ray, maxDistance, layerMask, includeTriggers, &hit);
 }
 
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (PhysicsWorld* p = Current()) p->IgnoreLayerCollision(layer1, layer2, ignore);
+}
+
+bool GetIgnoreLayerCollision(int layer1, int layer2) {
+    PhysicsWorld* p = Current();
+    return p && p->GetIgnoreLayerCollision(layer1, layer2);
+}
+
 void SyncTransforms() {
     if (PhysicsWorld* p = Current()) p->SyncTransforms();
 }

@@ -26,6 +26,10 @@ std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int 
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITY, int layerMask = AllLayers,
              bool includeTriggers = true);
 
+// Colliders on the two layers neither touch nor trigger each other; queries still see both.
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+bool GetIgnoreLayerCollision(int layer1, int layer2);
+
 // Brings every collider's cached shape up to date with its transform (queries do this themselves).
 void SyncTransforms();
 

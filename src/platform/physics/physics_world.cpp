@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -95,7 +97,7 @@ const std::string& Collision::tag() const {
 
 bool Collision::CompareTag(std::string_view t) const { return gameObject && gameObject->CompareTag(t); }
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() { std::fill(std::begin(layerMeets_), std::end(layerMeets_), ~0u); }
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outliving this system (a World tears objects down first, so normally none) must not
@@ -812,10 +814,38 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
 
 // ---------------------------------------------------------------- pairs and events
 
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        LogError("IgnoreLayerCollision: layers are 0 to 31 (got " + std::to_string(layerA) + " and " +
+                 std::to_string(layerB) + ")");
+        return;
+    }
+    const std::uint32_t a = 1u << layerA, b = 1u << layerB;
+    if (GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
+    if (ignore) {
+        layerMeets_[layerA] &= ~b;
+        layerMeets_[layerB] &= ~a;
+    } else {
+        layerMeets_[layerA] |= b;
+        layerMeets_[layerB] |= a;
+    }
+    layersIgnored_ = false;
+    for (std::uint32_t m : layerMeets_) layersIgnored_ = layersIgnored_ || m != ~0u;
+    // Every pair is asked again at the next step, so pairs of those layers end (or begin) there.
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+        if (entries_[i].collider) MarkMoved(i);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return !((layerMeets_[layerA] >> layerB) & 1u);
+}
+
 PhysicsWorld::PairKind PhysicsWorld::Classify(const Entry& a, const Entry& b) const {
     if (a.object == b.object) return PairKind::None;
     if (a.body >= 0 && a.body == b.body) return PairKind::None;
     if (!a.actor && !b.actor) return PairKind::None;
+    if (layersIgnored_ && !((layerMeets_[a.object->layer()] >> b.object->layer()) & 1u)) return PairKind::None;
     return a.trigger || b.trigger ? PairKind::Trigger : PairKind::Collision;
 }
 

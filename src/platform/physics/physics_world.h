@@ -75,6 +75,12 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, bool includeTriggers, RaycastHit* hit);
     void SyncTransforms();
 
+    // Colliders on the two layers neither touch nor trigger each other (queries still see both).
+    // Pairs already touching end at the next step; a later change of an object's layer counts from
+    // the next time it or its partner moves.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
     int colliderCount() const { return liveEntries_; }
     int pairCount() const { return pairCount_; }
 
@@ -219,6 +225,8 @@ private:
     float fitSkin_ = 0.0f;  // every fat box holds its bounds grown by this much
     float FitSkin() const { return std::max(contactSkin > 0.0f ? contactSkin : 0.0f, fitSkin_); }
     int pairCount_ = 0;
+    std::uint32_t layerMeets_[32];  // layer -> the layers it meets (all, unless told otherwise)
+    bool layersIgnored_ = false;   // some pair of layers is told apart: Classify reads the layers
     std::vector<PairChange> changes_;
     std::vector<std::pair<std::uint64_t, bool>> eventKeys_;  // (pair key, enter), sorted
     std::vector<std::uint8_t> keptKind_;    // entry -> 1 + kind of its pair with the one being refitted
