@@ -9,7 +9,7 @@
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
-#include "floor/money_rotate.h"
+#include "floor/loose_cash.h"
 #include "floor/player.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
@@ -18,8 +18,6 @@
 #include "upgrades/unlock_area.h"
 
 namespace {
-
-constexpr float kLandedHeight = 0.6f;  // cash without a spinner above this is still flying
 
 float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -141,13 +139,6 @@ GuideView ReadGuideView(const GameManager* registry, const GuideBuySources& buys
         for (const auto& [full, price] : offers)
             if (!full && price > 0) v.buys.push_back({at, price});
     }
-    for (engine::GameObject* go : engine::World::Current()->objects()) {
-        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
-        const auto* item = go->GetComponent<CollectableItem>();
-        if (!item || item->IsCollected() || item->CollectableItemType() != ECollectableItemType::Money) continue;
-        const engine::Vector3 p = go->transform()->position();
-        const auto* spin = go->GetComponent<MoneyRotate>();
-        if (spin ? spin->hasCollidedWithGround() : p.y <= kLandedHeight) v.cash.push_back(p);
-    }
+    v.cash = LooseCash::Current().positions();
     return v;
 }

@@ -2,6 +2,7 @@
 
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
+#include "floor/money_rotate.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -22,6 +23,7 @@ void CollectableItem::OnCollected() {
 void CollectableItem::OnMoneyCollected() {
     if (isCollected_) return;
     isCollected_ = true;
+    if (auto* spin = GetComponent<MoneyRotate>()) spin->LeaveFloor();
     GameManager* gm = GameManager::Instance();
     ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
     if (gold) gold->StartDoCash();

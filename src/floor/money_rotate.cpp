@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "floor/loose_cash.h"
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect.h"
 #include "platform/transform.h"
@@ -15,6 +17,24 @@ ENGINE_REGISTER_COMPONENT(MoneyRotate);
 
 namespace {
 constexpr float kLyingHeight = 0.2f;
+}
+
+void MoneyRotate::Awake() {
+    gameObject()->setLayer(kLayer);
+    engine::Physics::IgnoreLayerCollision(kLayer, kLayer);
+}
+
+void MoneyRotate::OnEnable() { JoinFloor(); }
+void MoneyRotate::OnDisable() { LooseCash::Current().Remove(*this); }
+
+void MoneyRotate::JoinFloor() {
+    if (hasCollidedWithGround_ && !taken_ && isActiveAndEnabled())
+        LooseCash::Current().Add(*this, transform()->position());
+}
+
+void MoneyRotate::LeaveFloor() {
+    taken_ = true;
+    LooseCash::Current().Remove(*this);
 }
 
 void MoneyRotate::OnCollisionEnter(engine::Collision& collision) {
@@ -41,11 +61,16 @@ void MoneyRotate::LandOnGround() {
     if (RotateSpeed <= 0) RotateSpeed = 1;
     // From the lying pose (90, 0, 0) to (90, 180, 0): a half-turn about the
     // vertical, always the same way round (a 180-degree "shortest path" has two).
-    spin_ = engine::Tweens::RotateBy(tf, engine::Vector3{0.0f, 180.0f, 0.0f}, 1.0f / static_cast<float>(RotateSpeed),
+    engine::Transform* turning = spinner ? spinner.get() : tf;
+    spin_ = engine::Tweens::RotateBy(turning, engine::Vector3{0.0f, 180.0f, 0.0f}, 1.0f / static_cast<float>(RotateSpeed),
                                      engine::AxisSpace::World)
                 .SetEase(engine::Ease::Linear)
                 .SetLoops(-1, engine::LoopType::Restart)
                 .SetLink(gameObject());
+    JoinFloor();
 }
 
-void MoneyRotate::Reflect(engine::Reflector& r) { r.Field("RotateSpeed", RotateSpeed); }
+void MoneyRotate::Reflect(engine::Reflector& r) {
+    r.Field("RotateSpeed", RotateSpeed);
+    r.Field("spinner", spinner);
+}

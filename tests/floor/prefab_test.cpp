@@ -1,10 +1,14 @@
 // The floor's prefabs load cleanly, look like what they are, and work.
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "floor/loose_cash.h"
 #include "floor/money_rotate.h"
 #include "floor_fixture.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/slider.h"
 
@@ -104,7 +108,7 @@ TEST_F(PrefabTest, ClothBundlesAndCashLookLikeWhatTheyAre) {
     const Color c = clean->transform()->GetChild(1)->GetComponent<MeshRenderer>()->color;
     EXPECT_TRUE(d.r > d.b && d.r < 0.6f) << "dirty brown-grey";
     EXPECT_TRUE(c.b > c.r && c.b > 0.8f) << "clean light blue";
-    const Color money = RendererOf(cash, "Notes")->color;
+    const Color money = RendererOf(cash, "Spinner/Notes")->color;
     EXPECT_TRUE(money.g > money.r && money.g > money.b) << "green cash";
 
     MoneyRotate* spin = cash->GetComponent<MoneyRotate>();
@@ -112,4 +116,46 @@ TEST_F(PrefabTest, ClothBundlesAndCashLookLikeWhatTheyAre) {
     EXPECT_TRUE(spin->hasCollidedWithGround());
     EXPECT_NEAR((cash->transform()->rotation() * Vector3::forward()).y, -1.0f, 1e-3f)
         << "the thin side faces up once it lies flat";
+
+    // Only the looks turn: the bundle (and with it its pick-up trigger) stays as it landed.
+    const Quaternion lying = cash->transform()->rotation();
+    Transform* looks = cash->transform()->Find("Spinner");
+    ASSERT_NE(looks, nullptr);
+    const Vector3 longSide = looks->rotation() * Vector3::right();
+    Step(15, 1.0f / 60);  // a quarter of the half-turn
+    EXPECT_EQ(cash->transform()->rotation(), lying);
+    const Vector3 turned = looks->rotation() * Vector3::right();
+    EXPECT_NEAR(Vector3::Dot(turned, longSide), std::cos(3.14159265f / 4), 0.05f) << "a quarter of a half-turn";
+    EXPECT_NEAR(turned.y, 0.0f, 1e-3f) << "about the vertical";
+}
+
+TEST_F(PrefabTest, TheFloorKnowsWhichCashLiesOnIt) {
+    Load(R"({"prefab": "cash", "name": "A", "position": [0, 2, 0]},
+            {"prefab": "cash", "name": "B", "position": [3, 2, 0]},
+            {"prefab": "cash", "name": "C", "position": [6, 2, 0]},
+            {"prefab": "cash", "name": "Held", "position": [9, 2, 0]},
+            {"name": "Ground", "tag": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 20]}]})");
+    auto lying = [] {
+        std::vector<float> xs;
+        for (const Vector3& p : LooseCash::Current().positions()) xs.push_back(std::round(p.x));
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    GameObject::Find("Held")->GetComponent<Rigidbody>()->setIsKinematic(true);  // never falls
+    EXPECT_EQ(lying(), std::vector<float>{}) << "falling cash is not on the floor yet";
+    for (int i = 0; i < 180 && LooseCash::Current().count() < 3; ++i) Step(1, 1.0f / 60);
+    EXPECT_EQ(lying(), (std::vector<float>{0, 3, 6}));
+
+    GameObject::Find("A")->GetComponent<CollectableItem>()->OnMoneyCollected();
+    EXPECT_EQ(lying(), (std::vector<float>{3, 6})) << "taken: gone at once, before the object goes";
+    GameObject* b = GameObject::Find("B");
+    b->SetActive(false);
+    EXPECT_EQ(lying(), std::vector<float>{6});
+    b->SetActive(true);
+    EXPECT_EQ(lying(), (std::vector<float>{3, 6})) << "back with its object";
+    Destroy(GameObject::Find("C"));
+    Step(1, 1.0f / 60);
+    EXPECT_EQ(lying(), std::vector<float>{3});
+    GameObject::Find("Held")->GetComponent<MoneyRotate>()->LandOnGround();
+    EXPECT_EQ(lying(), (std::vector<float>{3, 9})) << "placed on the floor by code";
 }
