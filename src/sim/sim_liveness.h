@@ -6,17 +6,37 @@
 //
 // Stalled: the run ends playing (GamePlaying), has played for at least
 // kWindowSeconds, and nothing happened in its last kWindowSeconds.
+//
+// The scene is searched for what to watch only every kScanSeconds (a search
+// walks every component, and a grown floor has thousands): a station that
+// appears is watched from the next search.
 #pragma once
 #include <map>
+#include <vector>
+
+#include "platform/object.h"
+
+class CustomerProducer;
+class GameController;
+class GoldManager;
+class Producer;
 
 class SimLiveness {
 public:
     static constexpr double kWindowSeconds = 120.0;
+    static constexpr double kScanSeconds = 0.5;
 
     void Sample(double simSeconds);
     bool Stalled() const;
 
 private:
+    void Scan();
+
+    double nextScan_ = 0;
+    engine::Ref<GameController> controller_;
+    engine::Ref<GoldManager> gold_;
+    std::vector<engine::Ref<CustomerProducer>> spawners_;
+    std::vector<engine::Ref<Producer>> producers_;
     bool playing_ = false;
     double now_ = 0;
     double playingSince_ = -1;
