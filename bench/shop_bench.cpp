@@ -111,7 +111,8 @@ void BM_GrownShopFrame(benchmark::State& state) {
     state.counters["cash"] = shop.cash;
     state.counters["objects"] = static_cast<double>(shop.host.world().objects().size());
 }
-BENCHMARK(BM_GrownShopFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// A fixed ten seconds of play, so that every run measures the same frames of the seeded game.
+BENCHMARK(BM_GrownShopFrame)->Arg(0)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
