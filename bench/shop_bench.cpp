@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr float kSpacing = 0.65f;  // neighbouring bundles do not touch
+constexpr float kSpacing = 0.65f;  // a tight floor: neighbouring pick-up triggers overlap
 
 struct GrownShop {
     engine::HeadlessHost host;
