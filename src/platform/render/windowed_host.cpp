@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/display.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window_pause.h"
 #include "platform/resources.h"
@@ -27,8 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
-constexpr int kDefaultFrameRate = 60;
 // Opening the audio device can take a tenth of a second: it waits until
 // start-up has settled (this many frames without a scene operation).
 constexpr int kAudioAfterQuietFrames = 30;
@@ -48,6 +47,8 @@ int RunLoop(Display& display, World& world) {
     const Clock::time_point start = last;
     world.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     WindowPause pause;
+    FramePacer pacer;
+    const InputSystem& input = world.GetSystem<InputSystem>();
     int quietFrames = 0;
     for (;;) {
         for (const WindowEvent& e : display.PollEvents()) {
@@ -80,6 +81,8 @@ int RunLoop(Display& display, World& world) {
         display.BeginFrame(dt);
         world.Step(dt);
         display.EndFrame();
+        const double seconds = std::chrono::duration<double>(now - start).count();
+        pacer.Note(seconds, input.primaryHeld() || !input.primaryEvents().empty() || input.touchCount() > 0);
         if (world.quitRequested()) {
             world.SendApplicationQuit();
             return 0;
@@ -92,8 +95,8 @@ int RunLoop(Display& display, World& world) {
             continue;
         }
         if (++quietFrames == kAudioAfterQuietFrames) Audio::Open();  // without a device the game runs silent
-        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        const double interval = pacer.Interval(seconds, Application::targetFrameRate());
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval)));
     }
 }
 
