@@ -14,6 +14,7 @@
 #include "platform/input/input_sdl_feed.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/display.h"
 #include "platform/render/frame_pacer.h"
@@ -117,6 +118,8 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
     try {
         World world;
         world.GetSystem<InputSystem>();
+        // The level's navmesh is built beside the first frames, not in the one that shows the level.
+        world.GetSystem<NavigationSystem>().SetBackgroundBuilds(true);
         world.GetSystem<RenderSystem>().Attach(display.get());
         Window& window = display->window();
         int feed = window.AddEventListener([&window](const SDL_Event& e) {
