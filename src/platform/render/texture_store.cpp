@@ -50,6 +50,7 @@ uint32_t TextureStore::Create(const std::string& name, int width, int height, co
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     textures_[name] = {id, width, height};
+    ++generation_;
     return id;
 }
 
