@@ -20,7 +20,19 @@ using namespace engine;
 
 namespace {
 
-class RenderDisplay : public test_support::WorldTest {};
+class RenderDisplay : public test_support::WorldTest {
+protected:
+    // The window, drawn into by the World's render system.
+    void OpenWindow() {
+        std::string error;
+        WindowSettings ws;
+        ws.vsync = false;
+        display = Display::Open(ws, error);
+        ASSERT_TRUE(display) << error;
+        world.GetSystem<RenderSystem>().Attach(display.get());
+    }
+    std::unique_ptr<Display> display;
+};
 
 }  // namespace
 
@@ -33,12 +45,7 @@ TEST(RenderDisplayHeadless, ScreenshotWithoutADisplayIsRefused) {
 
 TEST_F(RenderDisplay, DemoSceneDrawsThroughTheWorldAndIsCaptured) {
     if (!render_test::HasDisplay()) GTEST_SKIP() << "no DISPLAY: run the drawing tests under scripts/with_display.sh";
-    std::string error;
-    WindowSettings ws;
-    ws.vsync = false;
-    std::unique_ptr<Display> display = Display::Open(ws, error);
-    ASSERT_TRUE(display) << error;
-    world.GetSystem<RenderSystem>().Attach(display.get());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     BuildDemoScene();
 
     const std::string path = std::string(LAUNDRY_BINARY_DIR) + "/render_display_test.png";
@@ -81,12 +88,7 @@ TEST_F(RenderDisplay, DemoSceneDrawsThroughTheWorldAndIsCaptured) {
 
 TEST_F(RenderDisplay, AStillUiIsLaidFromItsLayerExactlyAsItWasDrawn) {
     if (!render_test::HasDisplay()) GTEST_SKIP() << "no DISPLAY: run the drawing tests under scripts/with_display.sh";
-    std::string error;
-    WindowSettings ws;
-    ws.vsync = false;
-    std::unique_ptr<Display> display = Display::Open(ws, error);
-    ASSERT_TRUE(display) << error;
-    world.GetSystem<RenderSystem>().Attach(display.get());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     const Color backdrops[2] = {{0.2f, 0.5f, 0.8f, 1.0f}, {0.9f, 0.3f, 0.1f, 1.0f}};
