@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "nav_test_floor.h"
@@ -280,4 +282,71 @@ TEST_F(NavAgentTest, ObstaclePlacedLaterCountsAfterARebuild) {
     float closest = NavCrowd::kInfinity;
     ASSERT_GT(StepUntilArrived(agent, 600, &closest), 0);
     EXPECT_GE(closest, kClearance);
+}
+
+// The windowed game builds the mesh beside its frames.
+TEST_F(NavAgentTest, BackgroundBuildLeavesTheLoadingFrameAndADestinationWaitsForIt) {
+    test_support::LogCapture logs;
+    NavigationSystem& nav = world.GetSystem<NavigationSystem>();
+    nav.SetBackgroundBuilds(true);
+    LoadShop();
+    // The agent's arrival started the build; the loading frame did not wait for it.
+    EXPECT_TRUE(nav.buildUnderWay());
+    EXPECT_FALSE(nav.mesh().valid());
+    EXPECT_FALSE(agent->isOnNavMesh());
+    // A destination asked for meanwhile is planned on the real mesh, not refused.
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0.5f}));
+    EXPECT_FALSE(nav.buildUnderWay());
+    EXPECT_TRUE(agent->isOnNavMesh());
+    float closest = NavCrowd::kInfinity;
+    ASSERT_GT(StepUntilArrived(agent, 600, &closest), 0);
+    EXPECT_GE(closest, kClearance);
+    EXPECT_EQ(logs.Count(LogType::Error), 0);
+}
+
+TEST_F(NavAgentTest, BackgroundBuildLandsOnALaterFrameAndAChangedFloorNeverKeepsItsOldMesh) {
+    NavigationSystem& nav = world.GetSystem<NavigationSystem>();
+    nav.SetBackgroundBuilds(true);
+    LoadShop();
+    ASSERT_TRUE(nav.buildUnderWay());
+    // Frames go on while it builds; one of them takes the mesh and seats the agent.
+    for (int f = 0; f < 600 && !agent->isOnNavMesh(); ++f) {
+        Step();
+        if (nav.buildUnderWay()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(agent->isOnNavMesh());
+
+    // The machine turns, and while that build is under way a crate appears:
+    // the crate's build supersedes it and the walk keeps clear of the crate.
+    GameObject::Find("Machine")->transform()->setRotation(Quaternion::AngleAxis(60, Vector3::up()));
+    nav.RequestRebuild();
+    nav.EnsureBuilt();
+    ASSERT_TRUE(nav.buildUnderWay());
+    nav.RequestRebuild();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->setPosition({-4, 0.5f, 0});
+    auto* src = crate->AddComponent<NavMeshSource>();
+    src->setKind(NavSourceKind::Obstacle);
+    src->setSize({1, 1, 6});
+    nav.EnsureBuilt();
+    ASSERT_TRUE(nav.buildUnderWay());
+    machine = src->WorldBox();
+    agent->SetDestination({0, 0, 0});  // beside the machine, behind the crate
+    float closest = NavCrowd::kInfinity;
+    ASSERT_GT(StepUntilArrived(agent, 600, &closest), 0);
+    EXPECT_GE(closest, kClearance);
+
+    // Off again: a build under way lands at once, later ones are built on the spot.
+    crate->transform()->setPosition({-4, 0.5f, 4});
+    nav.RequestRebuild();
+    nav.EnsureBuilt();
+    nav.SetBackgroundBuilds(false);
+    EXPECT_FALSE(nav.buildUnderWay());
+    EXPECT_TRUE(nav.mesh().valid());
+    const uint32_t version = nav.mesh().version();
+    crate->transform()->setPosition({-4, 0.5f, -4});
+    nav.RequestRebuild();
+    nav.EnsureBuilt();
+    EXPECT_FALSE(nav.buildUnderWay());
+    EXPECT_EQ(nav.mesh().version(), version + 1);
 }

@@ -22,7 +22,11 @@ NavMesh::NavMesh() : query_(dtAllocNavMeshQuery()) {
 NavMesh::~NavMesh() { dtFreeNavMeshQuery(query_); }
 
 NavBuildStatus NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& settings) {
-    NavBuildOutput out = BuildNavMesh(geometry, settings);
+    return Adopt(BuildNavMesh(geometry, settings), settings);
+}
+
+NavBuildStatus NavMesh::Adopt(NavBuildOutput out, const NavBuildSettings& settings) {
+    for (const std::string& line : out.recastErrors) LogError("Navmesh build: " + line);
     if (out.status != NavBuildStatus::Ok) {
         lastError_ = out.message;
         LogError(fmt::format("Navmesh build failed ({}): {}", NavBuildStatusName(out.status), out.message));

@@ -37,6 +37,8 @@ public:
 
     // Logs a line naming the reason when the build fails.
     NavBuildStatus Build(const NavGeometry& geometry, const NavBuildSettings& settings = {});
+    // Takes a finished build (BuildNavMesh, perhaps run on another thread) as Build would.
+    NavBuildStatus Adopt(NavBuildOutput out, const NavBuildSettings& settings);
     void Clear();
 
     bool valid() const { return mesh_ != nullptr; }

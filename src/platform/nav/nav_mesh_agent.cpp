@@ -39,6 +39,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
                                name()));
         return false;
     }
+    // A destination needs the mesh: one being built is waited for, so the answer is the real one.
+    system_->WaitForBuild();
     system_->EnsureBuilt();
     return c->SetDestination(id_, target);
 }

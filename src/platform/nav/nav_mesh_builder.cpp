@@ -19,15 +19,19 @@ constexpr unsigned char kWalkableArea = RC_WALKABLE_AREA;
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxVertsPerPoly = 6;
 
-// Routes Recast's own error lines to the engine log.
+// Keeps Recast's own error lines for the caller to log (a build may run
+// off the main thread, and the log is the main thread's).
 class RecastContext : public rcContext {
 public:
-    RecastContext() : rcContext(true) {}
+    explicit RecastContext(std::vector<std::string>& errors) : rcContext(true), errors_(errors) {}
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) LogError(fmt::format("Navmesh build: {}", std::string_view(msg, static_cast<size_t>(len))));
+        if (category == RC_LOG_ERROR) errors_.emplace_back(msg, static_cast<size_t>(len));
     }
+
+private:
+    std::vector<std::string>& errors_;
 };
 
 // Triangle soup in Recast's layout.
@@ -358,7 +362,7 @@ NavBuildOutput BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings&
         return out;
     }
 
-    RecastContext ctx;
+    RecastContext ctx(out.recastErrors);
     const int border = tiled ? static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize)) + 3 : 0;
     for (int tz = 0; tz < tilesZ; ++tz) {
         for (int tx = 0; tx < tilesX; ++tx) {

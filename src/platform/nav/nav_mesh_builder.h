@@ -10,6 +10,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/nav/nav_build_settings.h"
 #include "platform/nav/nav_geometry.h"
@@ -35,11 +36,13 @@ using DtNavMeshPtr = std::unique_ptr<dtNavMesh, DtNavMeshDeleter>;
 struct NavBuildOutput {
     NavBuildStatus status = NavBuildStatus::Failed;
     std::string message;     // what went wrong, empty when Ok
+    std::vector<std::string> recastErrors;  // Recast's own error lines, not yet logged
     DtNavMeshPtr mesh;       // set when Ok
     int tileCount = 0;
     int polygonCount = 0;
 };
 
+// Pure: logs nothing and touches no shared state, so it may run on any thread.
 NavBuildOutput BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings);
 
 }  // namespace engine

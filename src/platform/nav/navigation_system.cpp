@@ -1,6 +1,7 @@
 #include "platform/nav/navigation_system.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,7 @@ namespace engine {
 NavigationSystem::NavigationSystem() = default;
 
 NavigationSystem::~NavigationSystem() {
+    if (pending_.valid()) pending_.wait();
     for (NavMeshAgent* a : agents_) a->system_ = nullptr;
 }
 
@@ -32,13 +34,32 @@ void NavigationSystem::OnSceneUnloading(World&, Scene scene) {
 }
 
 void NavigationSystem::SetBuildSettings(const NavBuildSettings& s) {
+    WaitForBuild();
     buildSettings_ = s;
     signature_.clear();
     dirty_ = true;
 }
 
 void NavigationSystem::EnsureBuilt() {
+    if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptPending();
     if (dirty_) Rebuild();
+}
+
+void NavigationSystem::SetBackgroundBuilds(bool on) {
+    if (!on) WaitForBuild();
+    background_ = on;
+}
+
+void NavigationSystem::WaitForBuild() {
+    if (pending_.valid()) AdoptPending();
+}
+
+void NavigationSystem::AdoptPending() {
+    NavBuildOutput out = pending_.get();
+    const NavBuildStatus status = mesh_.Adopt(std::move(out), pendingSettings_);
+    signature_ = status == NavBuildStatus::Ok ? std::move(pendingSignature_) : std::vector<float>{};
+    pendingSignature_.clear();
+    if (status != NavBuildStatus::Ok) mesh_.Clear();
 }
 
 NavBuildStatus NavigationSystem::Rebuild() {
@@ -68,6 +89,10 @@ NavBuildStatus NavigationSystem::Rebuild() {
         signature.insert(signature.end(), {static_cast<float>(s->kind()), box.center.x, box.center.y, box.center.z,
                                            box.size.x, box.size.y, box.size.z, r.x, r.y, r.z, r.w});
     }
+    // The same sources as the build under way: it stays.
+    if (pending_.valid() && signature == pendingSignature_ && geometry.HasFloor()) return NavBuildStatus::Ok;
+    // Anything else supersedes it: its mesh is taken now and replaced below when the sources differ.
+    WaitForBuild();
     if (!geometry.HasFloor()) {
         // A scene without navigation (a loading screen, the interface) is no error.
         mesh_.Clear();
@@ -76,6 +101,16 @@ NavBuildStatus NavigationSystem::Rebuild() {
     }
     // Loading another scene beside the level (the interface) changes nothing: keep mesh and paths.
     if (mesh_.valid() && signature == signature_) return NavBuildStatus::Ok;
+    if (background_) {
+        // Built beside the frames; until it lands, agents wait where they stand
+        // and their destinations are planned as soon as it does.
+        pendingSettings_ = buildSettings_;
+        pendingSignature_ = std::move(signature);
+        pending_ = std::async(std::launch::async, [geometry = std::move(geometry), settings = buildSettings_] {
+            return BuildNavMesh(geometry, settings);
+        });
+        return NavBuildStatus::Ok;
+    }
     const NavBuildStatus status = mesh_.Build(geometry, buildSettings_);
     signature_ = status == NavBuildStatus::Ok ? std::move(signature) : std::vector<float>{};
     // Another scene's mesh must not linger: without a mesh agents stand still.
@@ -146,7 +181,13 @@ void SetPathfindingIterationsPerFrame(int iterations) {
 
 NavBuildStatus Rebuild() {
     NavigationSystem* s = System();
-    return s ? s->Rebuild() : NavBuildStatus::NoFloor;
+    if (!s) return NavBuildStatus::NoFloor;
+    NavBuildStatus status = s->Rebuild();
+    if (s->buildUnderWay()) {
+        s->WaitForBuild();
+        status = s->mesh().valid() ? NavBuildStatus::Ok : NavBuildStatus::Failed;
+    }
+    return status;
 }
 
 }  // namespace Navigation

@@ -5,6 +5,8 @@
 // or unloaded: by an agent joining, a destination being set, or the frame.
 // Sources unchanged since the last build (another scene loaded beside the
 // level) keep the mesh and every agent's path.
+// The windowed game builds on a worker thread (SetBackgroundBuilds); a
+// destination asked for while that build is under way waits for it.
 // Agents move in the frame's tween phase, after Update and the routines, so
 // what Update asks of an agent (a destination, a speed) shows in the same
 // frame, and what it reads (position, remaining distance) is the last move.
@@ -13,6 +15,7 @@
 // iterations per frame, go straight to the crowd (see NavCrowd) and stay
 // across scene changes; `Navigation::` reaches them on the current World.
 #pragma once
+#include <future>
 #include <vector>
 
 #include "platform/nav/nav_crowd.h"
@@ -37,7 +40,17 @@ public:
     // Builds now from the sources of the loaded scenes (nothing to do when they are
     // unchanged); on failure the mesh is cleared and agents stand still.
     NavBuildStatus Rebuild();
+    // Takes a finished background build, then rebuilds if the sources changed.
     void EnsureBuilt();
+    // The windowed game builds the mesh on a worker thread, off the frame
+    // that activates the level: Rebuild then starts the build and returns Ok,
+    // the mesh stays as it was (none at first) and agents stand still until a
+    // later frame's EnsureBuilt takes the result. Off (headless runs, tests):
+    // Rebuild builds at once.
+    void SetBackgroundBuilds(bool on);
+    bool buildUnderWay() const { return pending_.valid(); }
+    // Blocks until a background build under way has landed in the mesh.
+    void WaitForBuild();
     void SetBuildSettings(const NavBuildSettings& s);
     const NavBuildSettings& buildSettings() const { return buildSettings_; }
 
@@ -65,6 +78,12 @@ private:
     bool dirty_ = true;
     std::vector<float> signature_;  // the sources the mesh was built from
     int unloadingScene_ = 0;  // a scene being unloaded: its sources no longer count
+    bool background_ = false;
+    std::future<NavBuildOutput> pending_;
+    std::vector<float> pendingSignature_;
+    NavBuildSettings pendingSettings_;
+
+    void AdoptPending();
 };
 
 namespace Navigation {

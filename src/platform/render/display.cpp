@@ -45,6 +45,7 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
 
 Display::~Display() {
     multisample_.Release();
+    guiLayer_.Release();
     ScreenCapture::SetDisplayAvailable(false);
     if (Gui::inFrame()) Gui::EndFrame();
     gui_.Shutdown();
@@ -77,9 +78,12 @@ void Display::EndFrame() {
         cameras_.clear();
     }
     ImDrawData* ui = Gui::EndFrame();
+    FrameFingerprint uiPrint;
+    uiPrint.AddUi(ui);
+    uiPrint.AddValue(renderer_.textures().generation());  // a sprite redrawn under its old id
     FrameFingerprint print;
     print.AddScene(scene_, cameras_);
-    print.AddUi(ui);
+    print.AddValue(uiPrint.value());
     print.AddValue(width());
     print.AddValue(height());
     std::vector<std::string> captures = ScreenCapture::TakeRequests();
@@ -99,7 +103,7 @@ void Display::EndFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cameras_.empty()) renderer_.Render(scene_, cameras_, width(), height());
     if (multisampled) multisample_.Resolve();
-    gui_.Render(ui, width(), height());
+    uiFromLayer_ = guiLayer_.Draw(gui_, ui, uiPrint.value(), width(), height());
     for (const std::string& path : captures) {
         std::string error;
         if (!renderer_.SaveScreenshot(path, width(), height(), error)) Log(LogType::Error, error);

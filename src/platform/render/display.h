@@ -9,7 +9,7 @@
 //
 // The scene is drawn multisampled (WindowSettings::multisamples) when the
 // driver allows (on a software rasteriser only when asked for), then the UI
-// over it.
+// over it (from a layer while it stands still, see GuiLayer).
 //
 // A frame that would draw exactly what the last presented one drew (same
 // scene list, cameras and UI draw data) is neither painted nor swapped, so a
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gui_layer.h"
 #include "platform/render/gui_renderer.h"
 #include "platform/render/multisample_target.h"
 #include "platform/render/render_camera.h"
@@ -48,6 +49,8 @@ public:
     void ForceRedraw() { presented_ = false; }
     // Samples per pixel the scene was last drawn with (0: none).
     int multisamples() const { return multisample_.samples(); }
+    // Whether the last painted frame laid the UI from its layer (see GuiLayer).
+    bool uiFromLayer() const { return uiFromLayer_; }
     // Frames left unpainted because they repeated the last one.
     long long framesSkipped() const { return framesSkipped_; }
 
@@ -61,6 +64,8 @@ private:
     std::unique_ptr<Window> window_;
     Renderer renderer_;
     GuiRenderer gui_;
+    GuiLayer guiLayer_;
+    bool uiFromLayer_ = false;
     int feedListener_ = 0;
     bool sceneDrawn_ = false;
     float clearColor_[3] = {};  // frames without a camera

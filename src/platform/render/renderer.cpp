@@ -59,6 +59,18 @@ void main() {
 }
 )";
 
+// Untextured batches (most of the picture: the floor, walls, machines) skip
+// the texture fetch, which dominates a software rasteriser's fragment cost.
+// The same colour as the textured shader with the white texture.
+const char* kFlatFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(min(vColor.rgb, vec3(1.0)), vColor.a);
+}
+)";
+
 const char* kShadowVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentreRadius;
@@ -136,14 +148,10 @@ Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init(std::string& error) {
     if (ready_) return true;
-    if (!meshProgram_.Build("mesh shader", kMeshVertex, kMeshFragment, error)) return false;
+    if (!textured_.Build("mesh shader", kMeshVertex, kMeshFragment, error)) return false;
+    if (!flat_.Build("flat mesh shader", kMeshVertex, kFlatFragment, error)) return false;
     if (!shadowProgram_.Build("shadow shader", kShadowVertex, kShadowFragment, error)) return false;
-    uViewProj_ = meshProgram_.Uniform("uViewProj");
-    uCameraPos_ = meshProgram_.Uniform("uCameraPos");
-    uLightDir_ = meshProgram_.Uniform("uLightDir");
-    uLightColor_ = meshProgram_.Uniform("uLightColor");
-    uAmbient_ = meshProgram_.Uniform("uAmbient");
-    uTexture_ = meshProgram_.Uniform("uTexture");
+    uTexture_ = textured_.program.Uniform("uTexture");
     uShadowViewProj_ = shadowProgram_.Uniform("uViewProj");
 
     glGenBuffers(1, &instanceVbo_);
@@ -170,14 +178,6 @@ bool Renderer::Init(std::string& error) {
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
     GLenum status = glGetError();
     if (status != GL_NO_ERROR) {
         error = "renderer: GL error " + std::to_string(status) + " while creating meshes";
@@ -186,6 +186,28 @@ bool Renderer::Init(std::string& error) {
     TextureStore::SetCurrent(&textures_);
     ready_ = true;
     return true;
+}
+
+bool Renderer::MeshShader::Build(const char* name, const char* vertex, const char* fragment, std::string& error) {
+    if (!program.Build(name, vertex, fragment, error)) return false;
+    uViewProj = program.Uniform("uViewProj");
+    uCameraPos = program.Uniform("uCameraPos");
+    uLightDir = program.Uniform("uLightDir");
+    uLightColor = program.Uniform("uLightColor");
+    uAmbient = program.Uniform("uAmbient");
+    return true;
+}
+
+void Renderer::MeshShader::SetFrame(const PreparedView& view, const RenderCamera& camera, const SceneLight& light) const {
+    glUseProgram(program.id());
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, view.viewProjection.m);
+    glUniform3f(uCameraPos, camera.position.x, camera.position.y, camera.position.z);
+    Vector3 dir = light.direction.normalized();
+    if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
+    glUniform3f(uLightDir, dir.x, dir.y, dir.z);
+    float li = std::max(0.0f, light.intensity);
+    glUniform3f(uLightColor, light.color.r * li, light.color.g * li, light.color.b * li);
+    glUniform3f(uAmbient, light.ambient.r, light.ambient.g, light.ambient.b);
 }
 
 void Renderer::UploadMesh(PrimitiveKind kind, MeshDetail detail) {
@@ -231,9 +253,9 @@ void Renderer::Shutdown() {
     glDeleteVertexArrays(1, &shadowVao_);
     glDeleteBuffers(1, &shadowQuadVbo_);
     glDeleteBuffers(1, &shadowInstanceVbo_);
-    glDeleteTextures(1, &whiteTexture_);
-    instanceVbo_ = shadowVao_ = shadowQuadVbo_ = shadowInstanceVbo_ = whiteTexture_ = 0;
-    meshProgram_.Release();
+    instanceVbo_ = shadowVao_ = shadowQuadVbo_ = shadowInstanceVbo_ = 0;
+    textured_.program.Release();
+    flat_.program.Release();
     shadowProgram_.Release();
     ready_ = false;
 }
@@ -349,15 +371,8 @@ void Renderer::DrawCamera(const RenderList& list, const engine::RenderCamera& ca
     stats_.items += static_cast<int>(view_.instances.size());
     stats_.culled += view_.culled;
 
-    glUseProgram(meshProgram_.id());
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, view_.viewProjection.m);
-    glUniform3f(uCameraPos_, camera.position.x, camera.position.y, camera.position.z);
-    Vector3 dir = list.light.direction.normalized();
-    if (dir.sqrMagnitude() < 0.5f) dir = Vector3::down();
-    glUniform3f(uLightDir_, dir.x, dir.y, dir.z);
-    float li = std::max(0.0f, list.light.intensity);
-    glUniform3f(uLightColor_, list.light.color.r * li, list.light.color.g * li, list.light.color.b * li);
-    glUniform3f(uAmbient_, list.light.ambient.r, list.light.ambient.g, list.light.ambient.b);
+    flat_.SetFrame(view_, camera, list.light);
+    textured_.SetFrame(view_, camera, list.light);
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -371,7 +386,6 @@ void Renderer::DrawCamera(const RenderList& list, const engine::RenderCamera& ca
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(meshProgram_.id());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     DrawBatches(true);
     glDepthMask(GL_TRUE);
@@ -380,8 +394,11 @@ void Renderer::DrawCamera(const RenderList& list, const engine::RenderCamera& ca
 
 void Renderer::DrawBatches(bool blended) {
     using Instance = PreparedView::Instance;
+    GLuint current = 0;
     for (const PreparedView::Batch& b : view_.batches) {
         if (b.blended != blended) continue;
+        const GLuint program = b.texture ? textured_.program.id() : flat_.program.id();
+        if (program != current) glUseProgram(current = program);
         const GpuMesh& mesh = Mesh(b.mesh, b.detail);
         glBindVertexArray(mesh.vao);
         // Point the per-item attributes at this batch (no base-instance draw in GLES 3.0).
@@ -391,7 +408,7 @@ void Renderer::DrawBatches(bool blended) {
                                   reinterpret_cast<void*>(base + col * 4 * sizeof(float)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, color)));
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : whiteTexture_);
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;

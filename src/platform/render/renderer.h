@@ -104,18 +104,26 @@ private:
         return meshes_[static_cast<size_t>(kind) * static_cast<size_t>(MeshDetail::Count) + static_cast<size_t>(detail)];
     }
 
+    // A mesh program and its per-frame uniforms.
+    struct MeshShader {
+        GlProgram program;
+        GLint uViewProj = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1;
+        bool Build(const char* name, const char* vertex, const char* fragment, std::string& error);
+        void SetFrame(const PreparedView& view, const RenderCamera& camera, const SceneLight& light) const;
+    };
+
     bool ready_ = false;
-    GlProgram meshProgram_;
+    MeshShader textured_;  // batches with a texture
+    MeshShader flat_;      // the rest
     GlProgram shadowProgram_;
     std::array<GpuMesh, static_cast<size_t>(PrimitiveKind::Count) * static_cast<size_t>(MeshDetail::Count)> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint shadowVao_ = 0, shadowQuadVbo_ = 0, shadowInstanceVbo_ = 0;
-    GLuint whiteTexture_ = 0;
     TextureStore textures_;
     RenderStats stats_;
     PreparedView view_;  // scratch, kept between frames to avoid allocations
 
-    GLint uViewProj_ = -1, uCameraPos_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uTexture_ = -1;
+    GLint uTexture_ = -1;
     GLint uShadowViewProj_ = -1;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/mip_chain.h"
 
 namespace engine {
 namespace {
@@ -36,9 +37,20 @@ uint32_t TextureStore::Create(const std::string& name, int width, int height, co
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    if (smooth) {
+        // Levels made here, not by glGenerateMipmap (see mip_chain.h).
+        RgbaImage level{width, height, {}};
+        const uint8_t* pixels = rgba;
+        for (GLint i = 1; level.width > 1 || level.height > 1; ++i) {
+            level = HalveRgba(level.width, level.height, pixels);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.rgba.data());
+            pixels = level.rgba.data();
+        }
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     textures_[name] = {id, width, height};
+    ++generation_;
     return id;
 }
 

@@ -35,11 +35,15 @@ public:
     // error naming `name` when the bytes do not decode.
     uint32_t Load(const std::string& name, std::span<const uint8_t> encoded, bool smooth = true);
     uint32_t Find(std::string_view name) const;
+    // Counts the textures created or replaced: a picture that names a texture
+    // by id is stale once this moves.
+    uint64_t generation() const { return generation_; }
     TextureInfo Info(std::string_view name) const;
     void Clear();
 
 private:
     std::unordered_map<std::string, TextureInfo> textures_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

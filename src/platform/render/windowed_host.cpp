@@ -14,8 +14,10 @@
 #include "platform/input/input_sdl_feed.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/render/demo_scene.h"
 #include "platform/render/display.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window_pause.h"
 #include "platform/resources.h"
@@ -27,8 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
-constexpr int kDefaultFrameRate = 60;
 // Opening the audio device can take a tenth of a second: it waits until
 // start-up has settled (this many frames without a scene operation).
 constexpr int kAudioAfterQuietFrames = 30;
@@ -48,6 +48,8 @@ int RunLoop(Display& display, World& world) {
     const Clock::time_point start = last;
     world.SetRealtimeClock([start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
     WindowPause pause;
+    FramePacer pacer;
+    const InputSystem& input = world.GetSystem<InputSystem>();
     int quietFrames = 0;
     for (;;) {
         for (const WindowEvent& e : display.PollEvents()) {
@@ -80,6 +82,8 @@ int RunLoop(Display& display, World& world) {
         display.BeginFrame(dt);
         world.Step(dt);
         display.EndFrame();
+        const double seconds = std::chrono::duration<double>(now - start).count();
+        pacer.Note(seconds, input.primaryHeld() || !input.primaryEvents().empty() || input.touchCount() > 0);
         if (world.quitRequested()) {
             world.SendApplicationQuit();
             return 0;
@@ -92,8 +96,8 @@ int RunLoop(Display& display, World& world) {
             continue;
         }
         if (++quietFrames == kAudioAfterQuietFrames) Audio::Open();  // without a device the game runs silent
-        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        const double interval = pacer.Interval(seconds, Application::targetFrameRate());
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval)));
     }
 }
 
@@ -114,6 +118,8 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
     try {
         World world;
         world.GetSystem<InputSystem>();
+        // The level's navmesh is built beside the first frames, not in the one that shows the level.
+        world.GetSystem<NavigationSystem>().SetBackgroundBuilds(true);
         world.GetSystem<RenderSystem>().Attach(display.get());
         Window& window = display->window();
         int feed = window.AddEventListener([&window](const SDL_Event& e) {

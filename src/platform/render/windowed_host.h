@@ -2,8 +2,10 @@
 //
 //  - opens the Display (or prints its one-line reason and returns 1);
 //  - loads the first scene (or shows the demo scene when it is missing);
+//    navmeshes are built on a worker thread (NavigationSystem::SetBackgroundBuilds);
 //    once start-up has settled, opens the audio device (silent without one);
-//  - one frame per loop at Application::targetFrameRate (60 when unset):
+//  - one frame per loop at Application::targetFrameRate (60 when unset;
+//    30 once nobody has touched the game for a moment, see FramePacer):
 //    window events, UI frame, World::Step with the real frame time, swap
 //    (a frame that repeats the last picture is not swapped, see Display);
 //    while a scene operation is under way, or when the game asks
