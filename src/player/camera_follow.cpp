@@ -14,7 +14,7 @@ engine::Quaternion CameraFollow::DesiredRotation() const { return engine::Quater
 
 engine::Vector3 CameraFollow::DesiredPosition(const engine::Vector3& targetPosition) const {
     const engine::Vector3 focus = targetPosition + engine::Vector3{0.0f, focusHeight, 0.0f};
-    return focus - DesiredRotation() * engine::Vector3::forward() * distance;
+    return focus - DesiredRotation() * engine::Vector3::forward() * CurrentDistance();
 }
 
 engine::Transform* CameraFollow::FindTarget() {
@@ -27,8 +27,9 @@ engine::Transform* CameraFollow::FindTarget() {
 void CameraFollow::Snap() {
     engine::Transform* t = FindTarget();
     if (!t) return;
-    transform()->SetPositionAndRotation(DesiredPosition(t->position()), DesiredRotation());
+    currentDistance_ = distance;
     snapped_ = true;
+    transform()->SetPositionAndRotation(DesiredPosition(t->position()), DesiredRotation());
 }
 
 void CameraFollow::LateUpdate() {
@@ -38,7 +39,11 @@ void CameraFollow::LateUpdate() {
         Snap();
         return;
     }
-    const float blend = 1.0f - std::exp(-followSharpness * engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    currentDistance_ = zoomSharpness <= 0.0f ? distance
+                                             : currentDistance_ + (distance - currentDistance_) *
+                                                                      (1.0f - std::exp(-zoomSharpness * dt));
+    const float blend = 1.0f - std::exp(-followSharpness * dt);
     const engine::Vector3 goal = DesiredPosition(t->position());
     transform()->SetPositionAndRotation(engine::Vector3::Lerp(transform()->position(), goal, blend), DesiredRotation());
 }
@@ -50,4 +55,5 @@ void CameraFollow::Reflect(engine::Reflector& r) {
     r.Field("yaw", yaw);
     r.Field("focusHeight", focusHeight);
     r.Field("followSharpness", followSharpness);
+    r.Field("zoomSharpness", zoomSharpness);
 }

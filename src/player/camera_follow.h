@@ -7,6 +7,10 @@
 // after that it closes the gap by the fraction 1 - e^(-followSharpness x dt)
 // each frame, which eases the same at any frame rate. Without a `target` it
 // follows the active object tagged "Player" (looked for until one exists).
+//
+// `distance` may change while playing (the shop's view pulls back as it
+// grows): the camera's own distance eases to it at `zoomSharpness` the same
+// way, so the view never jumps; the first frame takes it as it is.
 #pragma once
 #include "platform/component.h"
 #include "platform/math.h"
@@ -26,10 +30,13 @@ class CameraFollow : public engine::Component {
     float yaw = 0.0f;     // degrees; 0 looks along +z
     float focusHeight = 1.0f;
     float followSharpness = 6.0f;  // per second; 0 or less: no easing, stays locked on
+    float zoomSharpness = 1.5f;    // per second; 0 or less: a new distance is taken at once
 
     // Where the camera wants to be for a target standing at `targetPosition`.
     engine::Vector3 DesiredPosition(const engine::Vector3& targetPosition) const;
     engine::Quaternion DesiredRotation() const;
+    // The distance the camera stands at now, on its way to `distance`.
+    float CurrentDistance() const { return snapped_ ? currentDistance_ : distance; }
     // Jumps to the desired place at once.
     void Snap();
 
@@ -39,4 +46,5 @@ class CameraFollow : public engine::Component {
 private:
     engine::Transform* FindTarget();
     bool snapped_ = false;
+    float currentDistance_ = 0.0f;
 };

@@ -124,7 +124,9 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     before.Save(ShotPath("player_1_before.png"));
 
     const int w = before.width, h = before.height;
-    const int pressX = w / 2, pressY = h * 11 / 16;  // below the player, above the locked zone and the back wall
+    // Low and right of the locked zone below the player, where the finger
+    // and the press stay on bare floor all through the walk.
+    const int pressX = w * 3 / 4, pressY = h * 13 / 16;
     const int fingerY = pressY - 100;                // the stick's full radius up the screen
     game.MoveTo(pressX, pressY);
     shots::SleepMs(50);
@@ -147,14 +149,15 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     // player) sits lower relative to the player.
     const Box scene{0, h / 8, w, h};
     const Box leftStrip{0, h / 8, w / 3, h};
-    const Spot p0 = Find(before, scene, PlayerTeal, 300), p1 = Find(during, scene, PlayerTeal, 300),
-               p2 = Find(after, scene, PlayerTeal, 300);
-    const Spot l0 = Find(before, leftStrip, DoorDark, 150), l2 = Find(after, leftStrip, DoorDark, 150);
+    // (From 33 units away things cover about half the pixels they did from 24.)
+    const Spot p0 = Find(before, scene, PlayerTeal, 150), p1 = Find(during, scene, PlayerTeal, 150),
+               p2 = Find(after, scene, PlayerTeal, 150);
+    const Spot l0 = Find(before, leftStrip, DoorDark, 80), l2 = Find(after, leftStrip, DoorDark, 80);
     ASSERT_TRUE(p0.found && p1.found && p2.found) << "the player's teal body is on screen";
     ASSERT_TRUE(l0.found && l2.found) << "the machine's dark door is on screen";
     std::cout << "player y before " << p0.y << ", during " << p1.y << ", after " << p2.y << "; door y before "
               << l0.y << ", after " << l2.y << "\n";
-    EXPECT_GT((l2.y - p2.y) - (l0.y - p0.y), 100.0) << "walking up the screen leaves the machine behind";
+    EXPECT_GT((l2.y - p2.y) - (l0.y - p0.y), 70.0) << "walking up the screen leaves the machine behind";
     // The machine lies off to the side and comes nearer the camera as the player walks on, so
     // perspective widens its offset a little; a drag off the vertical would move it much more.
     EXPECT_NEAR(l2.x - p2.x, l0.x - p0.x, 12.0 + 0.12 * std::abs(l0.x - p0.x)) << "straight up: no sideways drift";
@@ -186,7 +189,7 @@ namespace {
 
 // ---- Where the player stands, read off the screen.
 //
-// The level's camera (CameraFollow) looks along +z from 24 units behind a
+// The level's camera (CameraFollow) looks along +z from 33 units behind a
 // point 1 above the player's feet, 52 degrees down, with 45 degrees of
 // vertical view. Its height over the floor never changes, so a pixel and the
 // height of what it shows give that point relative to the camera; two such
@@ -195,7 +198,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPitch = 52.0 * kPi / 180.0;
-constexpr double kDistance = 24.0;
+constexpr double kDistance = 33.0;
 constexpr double kFocusHeight = 1.0;
 const double kTanHalfFov = std::tan(22.5 * kPi / 180.0);
 const double kCameraHeight = kFocusHeight + kDistance * std::sin(kPitch);
@@ -516,8 +519,9 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     std::cout << "customer pixels in the pick-up queue " << customers << ", bundle pixels at the machine "
               << dirty << " dirty + " << clean << " clean, its progress bar " << washing
               << ", cash pixels before the pick-up counter " << cash << "\n";
-    // (From 24 units away things cover about 70% of the pixels they did from 20.)
-    EXPECT_GT(customers, 700) << "customers queue at the pick-up counter";
+    // (From 33 units away a customer covers a few hundred pixels, and the
+    // guide's arrow over the counter may hide most of the first one.)
+    EXPECT_GT(customers, 100) << "customers queue at the pick-up counter";
     EXPECT_TRUE(washing > 10 || dirty > 30 || clean > 50) << "the machine holds clothes";
     // Customers that have paid: the cash on the floor, or seen on its way, or
     // already taken (the coin counter has gone past one digit).

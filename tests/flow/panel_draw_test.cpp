@@ -23,6 +23,9 @@ TEST_F(PanelDrawTest, EveryStateDrawsItsPanelAndPlayLeavesTheMiddleToTheLevel) {
     ASSERT_TRUE(window) << error;
     KX::InstallSpriteAtlasResolver();
     ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
+    // The guide's arrow belongs to the level and shows only in play: off,
+    // so that the two pictures below differ by the panel alone.
+    GameObject::Find("Guide")->SetActive(false);
     LoadGameUi();
 
     Game().ChangeState(EGameState::GamePrepare);

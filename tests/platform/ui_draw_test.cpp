@@ -2,8 +2,11 @@
 // where, and what is left out.
 #include <imgui.h>
 
+#include <cmath>
+
 #include "support/world_fixture.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_camera.h"
 #include "platform/render/gui.h"
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/text_mesh.h"
@@ -184,4 +187,31 @@ TEST_F(UiDrawTest, LabelsAndWorldCanvasesDrawThroughTheMainCamera) {
     EXPECT_NEAR(local.x, 0, 1e-3f);
     EXPECT_NEAR(local.y, 0, 1e-3f);
     EXPECT_FALSE(UiRaycaster::Raycast({540, 960})) << "world-space canvases take no pointer";
+}
+
+// A label's floor on its screen size: far away it keeps that share of the
+// screen's height; near, where it is bigger anyway, its own size.
+TEST_F(UiDrawTest, LabelNeverShrinksBelowItsShareOfTheScreen) {
+    auto* label = GameObject::Create("Price")->AddComponent<TextMesh>();
+    label->fontSize = 10;
+    label->characterSize = 0.4f;  // 0.4 units a line
+    label->minScreenLineHeight = 0.02f;
+    RenderCamera camera;
+    camera.fieldOfView = 45.0f;
+    Vector2 at;
+    float px = 0.0f;
+    struct Case {
+        float distance;
+        float expected;  // line height in pixels on a 540x960 screen
+    };
+    const float perUnitAt10 = 480.0f / (10.0f * std::tan(22.5f * 3.14159265f / 180.0f));
+    for (const Case c : {Case{10.0f, 0.4f * perUnitAt10}, Case{60.0f, 0.02f * 960.0f}}) {
+        label->transform()->setPosition({0, 0, c.distance});
+        ASSERT_TRUE(label->ScreenPlacement(camera, 540, 960, at, px));
+        EXPECT_NEAR(px, c.expected, 0.05f) << "at " << c.distance;
+        EXPECT_NEAR(at.y, 480.0f, 0.01f) << "the floor does not move it";
+    }
+    label->minScreenLineHeight = 0.0f;
+    ASSERT_TRUE(label->ScreenPlacement(camera, 540, 960, at, px));
+    EXPECT_LT(px, 0.02f * 960.0f) << "without a floor it shrinks with distance";
 }

@@ -71,3 +71,32 @@ TEST_F(CameraFollowTest, WithoutAPlayerItStaysWhereItIs) {
     Step(5, kDt);
     EXPECT_EQ(CameraPosition(), (Vector3{1, 2, 3}));
 }
+
+// A new distance (the view pulling back) is reached by easing, never by a
+// jump, and without drifting off the player or the pitch on the way.
+TEST_F(CameraFollowTest, PullsBackSmoothlyToANewDistance) {
+    const Vector3 focus = hero->position() + Vector3{0, 1, 0};
+    follow->distance = 30.0f;
+    float last = (CameraPosition() - focus).magnitude();
+    EXPECT_NEAR(last, 20.0f, 1e-3f);
+    float biggestStep = 0.0f;
+    for (int i = 0; i < 60 * 6; ++i) {
+        Step(1, kDt);
+        const float now = (CameraPosition() - focus).magnitude();
+        EXPECT_GE(now, last - 1e-4f) << "frame " << i << ": only ever further";
+        biggestStep = std::max(biggestStep, now - last);
+        last = now;
+        const Vector3 s = camera->WorldToScreenPoint(focus);
+        ASSERT_NEAR(s.x, Screen::width() / 2.0f, 1.0f);
+        ASSERT_NEAR(s.y, Screen::height() / 2.0f, 1.0f);
+    }
+    EXPECT_NEAR(last, 30.0f, 0.01f);
+    EXPECT_NEAR(follow->CurrentDistance(), 30.0f, 0.01f);
+    EXPECT_LT(biggestStep, 10.0f * (1.0f - std::exp(-follow->zoomSharpness * kDt)) + 1e-3f) << "no jump";
+    EXPECT_GT(biggestStep, 0.0f);
+
+    follow->zoomSharpness = 0.0f;
+    follow->distance = 24.0f;
+    Step(1, kDt);
+    EXPECT_FLOAT_EQ(follow->CurrentDistance(), 24.0f) << "no easing: taken at once";
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/text_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/reflect.h"
@@ -25,7 +26,7 @@ bool TextMesh::ScreenPlacement(const RenderCamera& camera, float screenWidth, fl
     if (!(a.z > 0)) return false;
     const Vector3 b = camera.WorldToScreenPoint(p + up * lineHeight(), screenWidth, screenHeight);
     point = {a.x, a.y};
-    pixelHeight = Vector2::Distance({a.x, a.y}, {b.x, b.y});
+    pixelHeight = std::max(Vector2::Distance({a.x, a.y}, {b.x, b.y}), minScreenLineHeight * screenHeight);
     return true;
 }
 
@@ -45,6 +46,7 @@ void TextMesh::Reflect(Reflector& r) {
     r.Field("anchor", anchor);
     r.Field("outlineColor", outlineColor);
     r.Field("outlineWidth", outlineWidth);
+    r.Field("minScreenLineHeight", minScreenLineHeight);
 }
 
 }  // namespace engine

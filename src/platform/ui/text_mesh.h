@@ -4,6 +4,8 @@
 // world units high (times the object's scale); `anchor` names the point of
 // the text block that sits on the object's position. A dark outline of
 // outlineWidth line heights keeps it legible on any floor colour (0: none).
+// A camera that pulls back would shrink it past reading: no line is drawn
+// smaller than minScreenLineHeight of the screen's height (0: no floor).
 // Not part of any canvas and never hit by the pointer.
 #pragma once
 #include <string>
@@ -26,6 +28,7 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     Color outlineColor{0.13f, 0.12f, 0.17f, 0.85f};
     float outlineWidth = 0.08f;  // in line heights
+    float minScreenLineHeight = 0.0f;  // share of the screen's height
 
     // World units of one line.
     float lineHeight() const;
