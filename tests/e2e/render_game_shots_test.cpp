@@ -175,10 +175,15 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
         const Rgb outside = during.Mean({pressX + side * 76 - 4, pressY - 4, pressX + side * 76 + 4, pressY + 4});
         EXPECT_GT(outside.r - inside.r, 12) << "inside " << Str(inside) << ", outside " << Str(outside);
         EXPECT_GT(inside.b - inside.r, outside.b - outside.r) << "the ring's blue-grey tint";
-        // After release, against the floor just outside in the same picture (the level has moved on).
-        const Rgb gone = after.Mean({pressX + side * 38 - 4, pressY - 4, pressX + side * 38 + 4, pressY + 4});
-        const Rgb floorAfter = after.Mean({pressX + side * 76 - 4, pressY - 4, pressX + side * 76 + 4, pressY + 4});
-        EXPECT_LT(std::abs(gone.r - floorAfter.r), 10) << "no base after release: " << Str(gone);
+    }
+    // After release, against the floor just outside in the same picture (the level has moved on, and
+    // a zone's frame may have come under one of the two outer spots).
+    auto spot = [&](int dx) { return after.Mean({pressX + dx - 4, pressY - 4, pressX + dx + 4, pressY + 4}); };
+    const Rgb floorLeft = spot(-76), floorRight = spot(76);
+    for (int side : {-1, 1}) {
+        const Rgb gone = spot(side * 38);
+        EXPECT_TRUE(std::abs(gone.r - floorLeft.r) < 10 || std::abs(gone.r - floorRight.r) < 10)
+            << "no base after release: " << Str(gone) << " beside " << Str(floorLeft) << " and " << Str(floorRight);
     }
 
     EXPECT_EQ(game.Close(), 0) << game.Stderr();
