@@ -119,7 +119,9 @@ void ShopFeedback::FollowMoney() {
         GameSound::Coin();
         if (::Player* player = gm->Player())
             pops_.push_back({player->transform()->position(), 0.0f, static_cast<int>(money - money_)});
-        if (UIGameResource* counter = engine::FindObjectOfType<UIGameResource>()) {
+        // Looked for once, not at every credit: a search walks every component of the scene.
+        if (!counter_) counter_ = engine::FindObjectOfType<UIGameResource>();
+        if (UIGameResource* counter = counter_.get()) {
             pulse_.Complete();
             pulse_ = engine::Tweens::PunchScale(counter->transform(), {0.16f, 0.16f, 0}, 0.3f, 6, 0.6f);
             pulse_.SetLink(counter->gameObject());

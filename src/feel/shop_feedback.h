@@ -19,6 +19,7 @@
 #include "platform/tween/tween.h"
 
 class Producer;
+class UIGameResource;
 class UnlockArea;
 class WashingMachine;
 
@@ -66,4 +67,5 @@ private:
     std::map<const Producer*, Counts> landed_;
     std::vector<Mark> pops_, puffs_;
     engine::Tween pulse_;
+    engine::Ref<UIGameResource> counter_;  // the coin counter that pulses
 };

@@ -1,8 +1,5 @@
 #include "staff/hr.h"
 
-#include <exception>
-#include <stdexcept>
-
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -156,19 +153,18 @@ bool HR::UpgradeWorkerCapacity() {
 engine::Routine HR::ResetUI() {
     while (!IsPlaying()) co_await engine::NextFrame{};
     engine::LogInfo("<color=green>-Debug- 重设UI</color>");
-    bool found = false;
-    try {
-        UITarget* target = engine::FindObjectOfType<UITarget>();
-        if (!target) throw std::runtime_error(name() + ": no UITarget in the loaded scenes (is GameUI loaded?)");
+    // The step as one: without a target nothing is taken over.
+    UITarget* target = engine::FindObjectOfType<UITarget>();
+    const bool found = target != nullptr;
+    if (found) {
         UIList.clear();
         UIList.push_back(target->BackgroundMenu());
         hireWorkerUI = target->WorkerHire();
         upgradeSpeedUI = target->WorkerSpeed();
         upgradeCapacityUI = target->WorkerCapacity();
         UIList.push_back(target->WorkerUpgradeSubmenu());
-        found = true;
-    } catch (const std::exception& e) {
-        engine::LogError(e.what());
+    } else {
+        engine::LogError(name() + ": no UITarget in the loaded scenes (is GameUI loaded?)");
     }
     co_await engine::NextFrame{};
     if (!found) {
