@@ -3,6 +3,7 @@
 #include <string>
 
 #include "feel/game_sound.h"
+#include "floor/cash_pile.h"
 #include "floor/collectable_item.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -78,6 +79,12 @@ engine::Routine NewCounterProducer::GiveMoney(long long items) {
     for (long long i = 0; i < items; ++i) {
         engine::GameObject* source = templateRef.get();
         if (!source) co_return;
+        CashPile* pile = cashPile.get();
+        if (pile && !pile->MakeRoom()) {
+            ++cashThrown_;  // a full pile took it in as worth
+            co_await engine::Seconds{splashMoneyData.splashInterval};
+            continue;
+        }
         GameManager* gm = GameManager::Instance();
         ::TemplateObjectManager* holder = gm ? gm->TemplateObjectManager() : nullptr;
         engine::GameObject* cash =
@@ -87,7 +94,8 @@ engine::Routine NewCounterProducer::GiveMoney(long long items) {
         if (cash) {
             cash->SetActive(true);
             if (auto* item = cash->GetComponent<CollectableItem>()) item->SetCollectableItemType(ECollectableItemType::Money);
-            if (auto* body = cash->GetComponent<engine::Rigidbody>())
+            if (pile) pile->Receive(cash);
+            else if (auto* body = cash->GetComponent<engine::Rigidbody>())
                 body->setVelocity(body->velocity() + engine::Vector3::right() * x + engine::Vector3::back() * z);
             ++cashThrown_;
         }
@@ -99,4 +107,5 @@ void NewCounterProducer::Reflect(engine::Reflector& r) {
     Producer::Reflect(r);
     r.Field("splashMoneyData", splashMoneyData);
     r.Field("counterQueueData", counterQueueData);
+    r.Field("cashPile", cashPile);
 }

@@ -26,7 +26,7 @@ void CollectableItem::OnMoneyCollected() {
     if (auto* spin = GetComponent<MoneyRotate>()) spin->LeaveFloor();
     GameManager* gm = GameManager::Instance();
     ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
-    if (gold) gold->StartDoCash();
+    if (gold) gold->StartDoCash(bundles_);
     else engine::LogError("CollectableItem: no GoldManager to credit a cash bundle to");
     engine::Destroy(gameObject());
 }
