@@ -85,7 +85,11 @@ void Collector::Start() {
 void Collector::TakeLevelRow(int level) {
     const CollectorData& row = collectorDataList[static_cast<size_t>(level)];
     maxCountInHand_ = row.MaxCollectCount();
-    goldForUpdate_ = row.GoldForUpdate();
+}
+
+int Collector::GoldForUpdate() const {
+    if (collectorLevel < 0 || collectorLevel > MaxLevel()) return 0;
+    return collectorDataList[static_cast<size_t>(collectorLevel)].GoldForUpdate();
 }
 
 void Collector::SetCollectorLevel(int v) {

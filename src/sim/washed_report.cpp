@@ -1,0 +1,55 @@
+// laundry-sim's "washedPerWindow": per washing machine (by name, those of
+// every level the run played), the bundles it washed in each 2-minute window,
+// counted like servedPerWindow. A machine that was never in play is left out.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "floor/washing_machine.h"
+#include "platform/game_object.h"
+#include "platform/world.h"
+#include "sim/sim_report.h"
+#include "sim/sim_timeline.h"
+
+namespace {
+
+struct Washed {
+    const engine::World* world = nullptr;
+    double nextSample = 0;
+    std::map<std::string, long long> seen;
+    std::map<std::string, std::vector<long long>> perWindow;
+};
+
+Washed& Book() {
+    static Washed book;
+    return book;
+}
+
+void Note(double t) {
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    Washed& book = Book();
+    if (book.world != world) book = Washed{world};  // a new run
+    if (t + 1e-9 < book.nextSample) return;
+    book.nextSample = t + SimTimeline::kSampleSeconds;
+    const size_t window =
+        t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / SimTimeline::kWindowSeconds - 1e-4)) - 1;
+    for (WashingMachine* m : engine::FindObjectsOfType<WashingMachine>()) {
+        const std::string& name = m->gameObject()->name();
+        const long long now = m->WashedCount();
+        long long& seen = book.seen[name];
+        if (now < seen) seen = 0;  // another level's machine of that name
+        std::vector<long long>& windows = book.perWindow[name];
+        if (windows.size() <= window) windows.resize(window + 1, 0);
+        windows[window] += now - seen;
+        seen = now;
+    }
+}
+
+}  // namespace
+
+SIM_REPORT_SAMPLER(Note);
+SIM_REPORT_FIELD("washedPerWindow", [] { return nlohmann::ordered_json(Book().perWindow); });
