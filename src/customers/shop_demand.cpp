@@ -22,6 +22,13 @@ int ShopDemand::CarryLevels() const {
     return levels;
 }
 
+int ShopDemand::ExtraCustomers() const {
+    int more = 0;
+    for (const Step& s : steps)
+        if (s.inPlay && s.inPlay->activeInHierarchy()) more += std::max(s.customers, 0);
+    return more;
+}
+
 void ShopDemand::Start() {
     CustomerProducer* s = spawner.get();
     if (!s) {
@@ -31,6 +38,7 @@ void ShopDemand::Start() {
     baseMin_ = s->customerProdecerData.minProduceInterval;
     baseMax_ = s->customerProdecerData.maxProduceInterval;
     baseCarry_ = s->carryClothesData.nowLevel;
+    baseCustomers_ = s->maxCustomerCount;
     started_ = true;
     Update();
 }
@@ -43,6 +51,7 @@ void ShopDemand::Update() {
     s->customerProdecerData.maxProduceInterval = baseMax_ / demand;
     const int last = static_cast<int>(s->carryClothesData.carryCountDatas.size()) - 1;
     s->carryClothesData.nowLevel = std::clamp(baseCarry_ + CarryLevels(), 0, std::max(last, 0));
+    if (baseCustomers_ > 0) s->maxCustomerCount = baseCustomers_ + ExtraCustomers();
 }
 
 void ShopDemand::Reflect(engine::Reflector& r) {

@@ -1,6 +1,7 @@
 // laundry-sim's "washedPerWindow": per washing machine (by name, those of
 // every level the run played), the bundles it washed in each 2-minute window,
-// counted like servedPerWindow. A machine that was never in play is left out.
+// counted like servedPerWindow. A machine that was never in play (one the
+// winning purchase brought) is left out.
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/world.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
+#include "upgrades/level_goal.h"
 
 namespace {
 
@@ -37,7 +39,11 @@ void Note(double t) {
     book.nextSample = t + SimTimeline::kSampleSeconds;
     const size_t window =
         t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / SimTimeline::kWindowSeconds - 1e-4)) - 1;
+    // A machine bought by the purchase that won the level was never in play.
+    const LevelGoal* goal = engine::FindObjectOfType<LevelGoal>();
+    const bool won = goal && goal->IsComplete();
     for (WashingMachine* m : engine::FindObjectsOfType<WashingMachine>()) {
+        if (won && !book.perWindow.contains(m->gameObject()->name())) continue;
         const std::string& name = m->gameObject()->name();
         const long long now = m->WashedCount();
         long long& seen = book.seen[name];
