@@ -88,11 +88,7 @@ void Collector::Start() {
 void Collector::TakeLevelRow(int level) {
     const CollectorData& row = collectorDataList[static_cast<size_t>(level)];
     maxCountInHand_ = row.MaxCollectCount();
-}
-
-int Collector::GoldForUpdate() const {
-    if (collectorLevel < 0 || collectorLevel > MaxLevel()) return 0;
-    return collectorDataList[static_cast<size_t>(collectorLevel)].GoldForUpdate();
+    goldForUpdate_ = row.GoldForUpdate();
 }
 
 void Collector::SetCollectorLevel(int v) {

@@ -56,9 +56,7 @@ class Collector : public engine::Component {
 
     int ItemsCountInHand() const { return itemsCountInHand_; }
     int MaxCountInHand() const { return maxCountInHand_; }
-    // The price in the table row of the current level: right even before
-    // Start (a template that never starts still shows its real price).
-    int GoldForUpdate() const;
+    int GoldForUpdate() const { return goldForUpdate_; }
     int hasPutDownCount() const { return hasPutDownCount_; }
     // A value that is not below putDownCountPerTime stores 0.
     void SetHasPutDownCount(int v) { hasPutDownCount_ = v >= putDownCountPerTime ? 0 : v; }
@@ -111,6 +109,7 @@ private:
     engine::RoutineHandle loadRoutine_;
     int itemsCountInHand_ = 0;
     int maxCountInHand_ = 0;
+    int goldForUpdate_ = 0;
     int hasPutDownCount_ = 0;
     engine::Ref<engine::Component> universalAnimator;  // implements CollectorAnimation
     engine::Ref<SwayBoxes> swayBoxes;
