@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/reflect.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/world.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/upgrade_panel.h"
@@ -82,7 +83,9 @@ engine::Routine StationPanel::ResetUI() {
 }
 
 void StationPanel::RefreshPrice(const Offer& offer) {
-    UpgradePanel::RefreshPrice((this->*offer.ui).get(), (this->*offer.isFull)(), this->*offer.rest);
+    UpgradeUI* ui = (this->*offer.ui).get();
+    UpgradePanel::RefreshPrice(ui, (this->*offer.isFull)(), this->*offer.rest);
+    if (engine::Text* line = ui ? ui->LevelText() : nullptr) line->text = (this->*offer.gives)();
 }
 
 void StationPanel::RefreshLabels() {
