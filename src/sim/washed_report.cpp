@@ -1,7 +1,7 @@
 // laundry-sim's "washedPerWindow": per washing machine (by name, those of
 // every level the run played), the bundles it washed in each 2-minute window,
-// counted like servedPerWindow. A machine that was never in play (one the
-// winning purchase brought) is left out.
+// counted like servedPerWindow; null for the windows before it came into play.
+// A machine that was never in play (one the winning purchase brought) is left out.
 #include <cmath>
 #include <map>
 #include <string>
@@ -17,6 +17,8 @@
 #include "upgrades/level_goal.h"
 
 namespace {
+
+constexpr long long kNotInPlay = -1;  // a window before the machine came into play (null in the report)
 
 struct Washed {
     const engine::World* world = nullptr;
@@ -49,6 +51,7 @@ void Note(double t) {
         long long& seen = book.seen[name];
         if (now < seen) seen = 0;  // another level's machine of that name
         std::vector<long long>& windows = book.perWindow[name];
+        if (windows.empty()) windows.resize(window, kNotInPlay);
         if (windows.size() <= window) windows.resize(window + 1, 0);
         windows[window] += now - seen;
         seen = now;
@@ -58,4 +61,12 @@ void Note(double t) {
 }  // namespace
 
 SIM_REPORT_SAMPLER(Note);
-SIM_REPORT_FIELD("washedPerWindow", [] { return nlohmann::ordered_json(Book().perWindow); });
+SIM_REPORT_FIELD("washedPerWindow", [] {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [name, windows] : Book().perWindow) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (long long n : windows) list.push_back(n == kNotInPlay ? nlohmann::ordered_json() : nlohmann::ordered_json(n));
+        out[name] = list;
+    }
+    return out;
+});
