@@ -1,0 +1,88 @@
+// The factory level with nobody collecting: the shipped level in play, the
+// game interface loaded, the workers running the chain and the trucks paying
+// onto their cash piles while the player stands still. The cost of a frame
+// after 10 simulated minutes and after 2 simulated hours (each the cheapest
+// of five runs of 600 frames, to see past a busy machine). Goal: the later
+// one within 1.3 times the earlier (`ratio`): the piles stop growing at
+// their bound, later payments only raise the worth of the bundles lying
+// there, so the floor holds as many objects after two hours as after ten
+// minutes (`objectsAt10min`, `objectsAt2h`).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "factory/truck_producer.h"
+#include "floor/cash_pile.h"
+#include "floor/loose_cash.h"
+#include "flow/game_controller.h"
+#include "platform/engine.h"
+#include "platform/host/headless_host.h"
+
+namespace {
+
+constexpr int kFps = 60;
+constexpr int kChunk = 600;
+
+struct Factory {
+    engine::HeadlessHost host;
+    long long frames = 0;
+
+    Factory() {
+        host.world().MakeCurrent();
+        engine::LogStream::SetEcho(false);
+        engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);
+        engine::Random::InitState(1);
+        engine::GameObject* app = engine::GameObject::Create("_AppObject");
+        engine::DontDestroyOnLoad(app);
+        app->AddComponent<GameController>()->ChangeState(EGameState::GamePlaying);
+        engine::SceneManager::LoadScene("Level_3010102");
+        engine::SceneManager::LoadScene("GameUI", engine::LoadSceneMode::Additive);
+    }
+    void RunTo(double minutes) {
+        const long long until = static_cast<long long>(minutes * 60 * kFps);
+        for (; frames < until; ++frames) host.Step();
+    }
+    // Microseconds a frame: the cheapest of five chunks.
+    double FrameCost() {
+        double best = 1e30;
+        for (int chunk = 0; chunk < 5; ++chunk) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kChunk; ++i, ++frames) host.Step();
+            const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+            best = std::min(best, spent.count() / kChunk);
+        }
+        return best;
+    }
+    static long long PileWorth() {
+        long long worth = 0;
+        for (CashPile* pile : engine::FindObjectsOfType<CashPile>()) worth += pile->Worth();
+        return worth;
+    }
+};
+
+void BM_UncollectedFactoryFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Factory factory;
+        factory.RunTo(10);
+        const double early = factory.FrameCost();
+        const double objectsEarly = static_cast<double>(factory.host.world().objects().size());
+        const double cashEarly = LooseCash::Current().count();
+        factory.RunTo(120);
+        const double late = factory.FrameCost();
+        state.counters["frameUsAt10min"] = early;
+        state.counters["frameUsAt2h"] = late;
+        state.counters["ratio"] = late / early;
+        state.counters["objectsAt10min"] = objectsEarly;
+        state.counters["objectsAt2h"] = static_cast<double>(factory.host.world().objects().size());
+        state.counters["cashAt10min"] = cashEarly;
+        state.counters["cashAt2h"] = LooseCash::Current().count();
+        state.counters["pileWorthAt2h"] = static_cast<double>(Factory::PileWorth());
+        long long paid = 0;
+        for (TruckProducer* t : engine::FindObjectsOfType<TruckProducer>()) paid += t->BundlesThrown();
+        state.counters["truckBundlesAt2h"] = static_cast<double>(paid);
+    }
+}
+BENCHMARK(BM_UncollectedFactoryFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
