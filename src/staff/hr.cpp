@@ -100,7 +100,7 @@ std::string HR::HireGives() const {
     const ::WorkerManager* roster = workerManager_.get();
     if (!roster) return {};
     const std::string now = "Staff " + std::to_string(roster->WorkerCount());
-    return roster->IsFullWorker() ? now + " max" : now + "\u2192" + std::to_string(roster->WorkerCount() + 1);
+    return roster->IsFullWorker() ? now + " max" : now + "->" + std::to_string(roster->WorkerCount() + 1);
 }
 
 std::string HR::SpeedGives() const {

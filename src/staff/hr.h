@@ -54,7 +54,7 @@ class HR : public StationPanel {
     bool IsFullSpeed() const;
     int GoldForCapacity() const;
     bool IsFullCapacity() const;
-    // What the next hire or level gives ("Staff 3→4", "Lv 2: 3.4→3.8"; upgrade_panel.h).
+    // What the next hire or level gives ("Staff 3->4", "Lv 2: 3.4->3.8"; upgrade_panel.h).
     std::string HireGives() const;
     std::string SpeedGives() const;
     std::string CapacityGives() const;

@@ -43,7 +43,7 @@ class Director : public StationPanel {
     int GoldForWashing() const;
     bool IsFullWahsing() const;
 
-    // What the next level of each gives ("Lv 2: 4.5→5.0"; upgrade_panel.h).
+    // What the next level of each gives ("Lv 2: 4.5->5.0"; upgrade_panel.h).
     std::string SpeedGives() const;
     std::string CapacityGives() const;
     std::string WashingGives() const;

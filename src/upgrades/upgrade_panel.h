@@ -4,7 +4,7 @@
 //   CheckMoney    last level: mask hidden (button and colour left as they are);
 //                 money < price: label in notEnoughColor, mask shown, button disabled;
 //                 else: label white, mask hidden, button enabled.
-//   next level    "Lv 2: 4.5→5.0": the level now (counted from 1), what it
+//   next level    "Lv 2: 4.5->5.0": the level now (counted from 1), what it
 //                 gives and what the next one gives; "Lv 6: 7.0 max" at the last.
 // A button without its pieces is skipped piece by piece.
 #pragma once
@@ -29,7 +29,7 @@ std::string NextLevelText(const std::vector<Row>& rows, int level, Value value) 
     if (level < 0 || level >= static_cast<int>(rows.size())) return {};
     const std::string now = "Lv " + std::to_string(level + 1) + ": " + value(rows[static_cast<size_t>(level)]);
     if (level + 1 >= static_cast<int>(rows.size())) return now + " max";
-    return now + "\u2192" + value(rows[static_cast<size_t>(level) + 1]);
+    return now + "->" + value(rows[static_cast<size_t>(level) + 1]);
 }
 // One decimal ("4.5"), for speeds and seconds.
 std::string OneDecimal(float v);

@@ -129,7 +129,7 @@ TEST_F(HRTest, CapacityPurchaseRaisesTheTemplateAndEveryHelper) {
     EXPECT_EQ(hr->Collector()->CollectorLevel(), 1);
     for (Helper* h : Helpers()) EXPECT_EQ(h->Collector()->MaxCountInHand(), 4);
     EXPECT_EQ(target->WorkerCapacity()->PriceText()->text, "350");
-    EXPECT_EQ(target->WorkerCapacity()->LevelText()->text, "Lv 2: 4\u21925");
+    EXPECT_EQ(target->WorkerCapacity()->LevelText()->text, "Lv 2: 4->5");
     EXPECT_EQ(target->WorkerHire()->LevelText()->text, "Staff 2 max") << "a roster of two places";
     EXPECT_EQ(Money(), 0) << "the whole price of 150 is taken";
     EXPECT_TRUE(target->WorkerCapacity()->Mask()->activeSelf()) << "0 money left";

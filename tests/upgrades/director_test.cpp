@@ -148,12 +148,12 @@ TEST_F(DirectorTest, ExactlyThePriceBuysAndShowsTheNextPrice) {
     EXPECT_FALSE(speed.mask);
     EXPECT_EQ(speed.color, Color::white());
     // What the next level gives, beside the price.
-    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 1: 4.5\u21925.0");
-    EXPECT_EQ(target->PlayerCapacity()->LevelText()->text, "Lv 1: 4\u21925");
-    EXPECT_EQ(target->WashingSpeed()->LevelText()->text, "Lv 1: 2.5s\u21922.0s");
+    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 1: 4.5->5.0");
+    EXPECT_EQ(target->PlayerCapacity()->LevelText()->text, "Lv 1: 4->5");
+    EXPECT_EQ(target->WashingSpeed()->LevelText()->text, "Lv 1: 2.5s->2.0s");
 
     Tap(target->PlayerSpeed()->Button());
-    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 2: 5.0\u21925.5");
+    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 2: 5.0->5.5");
     EXPECT_EQ(Money(), 0);
     EXPECT_EQ(Mover()->MoveLevel(), 1);
     EXPECT_FLOAT_EQ(Mover()->MoveSpeed(), 5.0f);
