@@ -7,7 +7,8 @@
 // "$ N" in moneyText. Money never goes below 0 (negative writes are refused)
 // and saturates at the int32 limit instead of wrapping.
 //
-// Crediting a bundle (StartDoCash) either adds cashValue at once or first
+// Crediting a bundle (StartDoCash) either adds what it is worth (its bundles
+// x cashValue) at once or first
 // flies a copy of the cash icon startTransform to midTransform (randomly
 // displaced), then on to endTransfrom, and credits when it arrives. Several
 // flights may run at once; each credits exactly its bundles x cashValue.

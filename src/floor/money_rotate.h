@@ -5,7 +5,8 @@
 // its pick-up trigger stay put, so a floor of spinning cash gives the
 // physics nothing to redo each frame. Bundles live on their
 // own physics layer, which does not meet itself: a floor or a pile of cash
-// is not thousands of bundles reporting each other.
+// is not thousands of bundles reporting each other. A bundle thrown onto a
+// cash pile (CashPile) does neither: it jumps to its place and lies still.
 #pragma once
 #include "floor/cash_pile.h"
 #include "platform/component.h"
