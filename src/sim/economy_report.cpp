@@ -2,7 +2,6 @@
 // brought in over the whole run (the World's CoinBook, across levels) and
 // per 2-minute window, counted like servedPerWindow: window w holds
 // (120 w, 120 (w + 1)].
-#include <cmath>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,8 +30,7 @@ void Note(double t) {
     Earnings& book = Book();
     if (book.world != world) book = Earnings{world};  // a new run
     const long long now = CoinBook::Current().credited();
-    const size_t window =
-        t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / SimTimeline::kWindowSeconds - 1e-4)) - 1;
+    const size_t window = SimTimeline::WindowOf(t);
     if (book.perWindow.size() <= window) book.perWindow.resize(window + 1, 0);
     book.perWindow[window] += now - book.seen;
     book.seen = now;

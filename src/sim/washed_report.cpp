@@ -2,7 +2,6 @@
 // every level the run played), the bundles it washed in each 2-minute window,
 // counted like servedPerWindow; null for the windows before it came into play.
 // A machine that was never in play (one the winning purchase brought) is left out.
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,8 +38,7 @@ void Note(double t) {
     if (book.world != world) book = Washed{world};  // a new run
     if (t + 1e-9 < book.nextSample) return;
     book.nextSample = t + SimTimeline::kSampleSeconds;
-    const size_t window =
-        t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / SimTimeline::kWindowSeconds - 1e-4)) - 1;
+    const size_t window = SimTimeline::WindowOf(t);
     // A machine bought by the purchase that won the level was never in play.
     const LevelGoal* goal = engine::FindObjectOfType<LevelGoal>();
     const bool won = goal && goal->IsComplete();

@@ -92,12 +92,6 @@ TEST_F(ShopDrawTest, ThePickUpCountersUncollectedPileStandsTidyAtItsBound) {
     const draw_test::Shot shot = window->Capture("pickup_pile_draw", 20);
     ASSERT_FALSE(shot.rgba.empty());
     const Vector3 at = Camera::main()->WorldToScreenPoint(pile->transform()->position());
-    int green = 0;
-    for (int y = static_cast<int>(at.y) - 80; y <= static_cast<int>(at.y) + 80; ++y)
-        for (int x = static_cast<int>(at.x) - 120; x <= static_cast<int>(at.x) + 120; ++x) {
-            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-            const render_test::Rgb c = shot.At({static_cast<float>(x), static_cast<float>(y)});
-            green += c.g > c.r + 40 && c.g > c.b + 30;
-        }
+    const int green = draw_test::CashGreenAround(shot, {at.x, at.y}, 120, 80);
     EXPECT_GT(green, 2000) << "a big pile of cash by the pick-up counter";
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -60,19 +59,10 @@ double Mean(const nlohmann::json& windows, size_t from, size_t to) {
 TEST_F(EconomySimTest, TheShopGrowsToAWinOnEverySeedAndTheMoneyIsExact) {
     const nlohmann::json targets = Targets();
     ASSERT_TRUE(targets.is_object());
-    std::vector<std::future<SimRun>> runs;
-    for (int seed : kSeeds) {
-        const std::string name = "seed" + std::to_string(seed);
-        runs.push_back(std::async(std::launch::async, [this, seed, name] {
-            return RunSim({"--seconds", std::to_string(kSeconds), "--click", "startBtn", "--autopilot", "--seed",
-                           std::to_string(seed), "--data-dir", (dir / (name + "_data")).string(), "--report",
-                           (dir / (name + ".json")).string()},
-                          dir / (name + ".out"), dir / (name + ".err"));
-        }));
-    }
+    const std::vector<SimRun> runs = RunAutopilotSeeds(dir, kSeeds, kSeconds);
     for (size_t i = 0; i < kSeeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(kSeeds[i]));
-        const SimRun run = runs[i].get();
+        const SimRun& run = runs[i];
         ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
         const nlohmann::json r = ReadJson(dir / ("seed" + std::to_string(kSeeds[i]) + ".json"));
         ASSERT_TRUE(r.is_object());
