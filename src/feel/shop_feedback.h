@@ -5,7 +5,8 @@
 //   the player's stack grows / shrinks  -> a pop / put-down pop, pitch rising along the stack
 //   a washing machine is at work        -> its hum loops until it stops
 //   the money rises                     -> a coin clink, a floating "+N" over the
-//                                          player and a pulse of the coin counter
+//                                          player (credits in quick succession add
+//                                          up on one) and a pulse of the coin counter
 //   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
 //   an item lands in a station's area   -> a small puff where it landed
 //
@@ -27,6 +28,7 @@ class ShopFeedback : public engine::Component {
     ENGINE_COMPONENT(ShopFeedback)
 
     static constexpr float kPopSeconds = 0.9f;
+    static constexpr float kPopMergeSeconds = 0.4f;  // a credit this soon after the last pop adds to it
     static constexpr float kPuffSeconds = 0.35f;
     static constexpr float kTickSeconds = 0.09f;
 

@@ -205,6 +205,8 @@ engine::Routine HR::ResetUI() {
     }
     UpgradePanel::SetShown(UIList, false);
     panelReady_ = true;
+    // Bought (or loaded) under the player: the panel opens without a step off and back.
+    if (TriggerCallBack* zone = showUIZone.get()) zone->EnterIfPlayerInside();
 }
 
 void HR::RefreshLabels() {

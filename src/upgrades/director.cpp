@@ -183,6 +183,8 @@ engine::Routine Director::ResetUI() {
     }
     ShowPanel(false);
     panelReady_ = true;
+    // Bought (or loaded) under the player: the panel opens without a step off and back.
+    if (TriggerCallBack* zone = showUIZone.get()) zone->EnterIfPlayerInside();
 }
 
 void Director::RefreshPrice(const Offer& offer) {
