@@ -31,6 +31,7 @@ class Guide : public engine::Component {
 
     const GuideTarget& Target() const { return target_; }
     const GuideFade& Fade() const { return fade_; }
+    GuideFade& Fade() { return fade_; }
     const Arrow& DrawnArrow() const { return arrow_; }
 
     void Start() override;

@@ -13,6 +13,10 @@ bool GuideFade::Learned() const {
     return std::all_of(std::begin(kLoop), std::end(kLoop), [this](GuideStep s) { return Arrivals(s) >= kTimesPerStep; });
 }
 
+void GuideFade::Learn() {
+    for (GuideStep s : kLoop) arrivals_[static_cast<size_t>(s)] = std::max(Arrivals(s), kTimesPerStep);
+}
+
 void GuideFade::NoteStall(bool stalled, float dt) {
     stalledFor_ = stalled ? stalledFor_ + dt : 0.0f;
     if (stalledFor_ < kStallSeconds) return;

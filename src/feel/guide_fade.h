@@ -23,6 +23,9 @@ public:
     void Update(GuideStep step, bool arrived, int unlocked, float dt);
 
     bool Learned() const;
+    // Every step of the loop counted as reached kTimesPerStep times: a
+    // player who has learned it before.
+    void Learn();
     bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
     float Alpha() const { return alpha_; }
     int Arrivals(GuideStep step) const { return arrivals_[static_cast<size_t>(step)]; }

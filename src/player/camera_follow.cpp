@@ -33,6 +33,17 @@ bool RowOnFloor(float row, float pitchDeg, float distance, float focusHeight, fl
     return true;
 }
 
+// Half the width the view shows on the floor `dz` along z from the floor point under the focus.
+float HalfWidthAt(float dz, float pitchDeg, float distance, float focusHeight, float fovDeg, float aspect) {
+    constexpr float kRad = 3.14159265f / 180.0f;
+    const float p = pitchDeg * kRad;
+    const float height = focusHeight + distance * std::sin(p);
+    const float depth = height * std::sin(p) + (dz + distance * std::cos(p)) * std::cos(p);
+    return depth * std::tan(0.5f * fovDeg * kRad) * aspect;
+}
+
+constexpr float kTargetMargin = 0.9f;  // metres kept between the target and the picture's side
+
 // `value` kept in [lo, hi]; `otherwise` when the range is empty.
 float Keep(float value, float lo, float hi, float otherwise) {
     return lo <= hi ? std::clamp(value, lo, hi) : otherwise;
@@ -55,6 +66,9 @@ engine::Vector3 CameraFollow::Focus(const engine::Vector3& targetPosition) const
     }
     at.z = Keep(at.z, nearest, areaMax.y - topZ, nearest);
     at.x = Keep(at.x, areaMin.x + topHalf, areaMax.x - topHalf, 0.5f * (areaMin.x + areaMax.x));
+    // Whatever the walls ask, the target stays in the picture (the bottom rows are the narrowest).
+    const float reach = HalfWidthAt(targetPosition.z - at.z, pitch, d, focusHeight, fov, aspect) - kTargetMargin;
+    if (reach > 0) at.x = std::clamp(at.x, targetPosition.x - reach, targetPosition.x + reach);
     return at;
 }
 

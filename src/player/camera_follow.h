@@ -18,10 +18,12 @@
 // than the area's near side, and its row at `areaTopRow` (screen height, 0
 // the bottom, 1 the top) neither further than the far side nor wider than
 // the area either side (the rows below it are narrower, so they keep to it
-// too). Where the view is deeper than the area
-// the near side stays on the bottom edge (beyond the far side is the street
-// the customers come along); where it is wider, the area is centred. The
-// picture's shape comes from the Camera on the same object and the screen.
+// too); the target itself always stays in the picture, a little in from
+// its side, even where the bottom rows are too narrow for the walls. Where
+// the view is deeper than the area the near side stays on the bottom edge
+// (beyond the far side is the street the customers come along); where it is
+// wider, the area is centred. The picture's shape comes from the Camera on
+// the same object and the screen.
 #pragma once
 #include "platform/component.h"
 #include "platform/math.h"
