@@ -236,7 +236,7 @@ TEST_F(FirstSession, AZoneBoughtUnderThePlayerOpensItsPanelAtOnce) {
     ASSERT_FALSE(staff->activeInHierarchy());
     auto* pad = GameObject::Find("HRStation/Zone")->GetComponent<Collider>();
     const Bounds b = pad->bounds();
-    PlacePlayer({0, 0, b.min().z + 0.05f}, 5);
+    PlacePlayer({0, 0, b.min().z - 0.3f}, 5);  // the body (0.4 m round) over the edge, the feet just before it
     EXPECT_TRUE(staff->activeInHierarchy()) << "the HR panel from the pad's front edge";
     Shoot("hr_front_edge_panel");
 }
