@@ -7,6 +7,7 @@
 #include "feel/game_sound.h"
 #include "customers/counter_producer.h"
 #include "customers/new_counter_producer.h"
+#include "floor/floor_money.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -64,6 +65,7 @@ void ShopFeedback::LateUpdate() {
     sinceTick_ += dt;
     FollowStack();
     FollowMachines();
+    FollowPayments();
     FollowMoney();
     FollowZones();
     FollowLandings();
@@ -110,11 +112,23 @@ void ShopFeedback::FollowMachines() {
     }
 }
 
-void ShopFeedback::FollowMoney() {
+void ShopFeedback::FollowPayments() {
     GameManager* gm = GameManager::Instance();
-    const GoldManager* gold = gm ? gm->GoldManager() : nullptr;
+    ::ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
+    if (!producers) return;
+    for (auto& ref : producers->NewCounterProducersList()) {
+        const NewCounterProducer* counter = ref.get();
+        if (!counter) continue;
+        int& seen = payments_[counter];  // a counter seen for the first time rings for all it has begun
+        for (; seen < counter->PaymentsBegun(); ++seen) GameSound::Register();
+    }
+}
+
+void ShopFeedback::FollowMoney() {
+    const GoldManager* gold = FloorMoney::Manager();
     if (!gold) return;
     const long long money = gold->NowMoney();
+    GameManager* gm = GameManager::Instance();
     if (started_ && money > money_) {
         GameSound::Coin();
         if (::Player* player = gm->Player())

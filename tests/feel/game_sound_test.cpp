@@ -3,6 +3,7 @@
 // into the player's stack is heard; with the sound toggle off the same run
 // writes nothing but silence.
 #include "feel/game_sound.h"
+#include "flow/sound_setting.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override {
         Audio::Close();
-        GameSound::SetOn(true);  // the record is the process's: the next test starts with sound
+        SoundSetting::SetOn(true);  // the record is the process's: the next test starts with sound
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }
@@ -87,8 +88,8 @@ TEST_F(GameSoundDiskTest, TakingABundleIsHeard) {
 }
 
 TEST_F(GameSoundDiskTest, WithTheToggleOffTheSameRunIsSilent) {
-    GameSound::SetOn(false);
-    EXPECT_FALSE(GameSound::IsOn());
+    SoundSetting::SetOn(false);
+    EXPECT_FALSE(SoundSetting::IsOn());
     std::vector<int16_t> before, after;
     ASSERT_NO_FATAL_FAILURE(PickUpABundle(before, after));
     ASSERT_FALSE(after.empty());
