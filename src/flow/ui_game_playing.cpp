@@ -2,7 +2,7 @@
 
 #include "data/game_consts.h"
 #include "data/game_saver.h"
-#include "feel/game_sound.h"
+#include "flow/sound_setting.h"
 #include "flow/game_controller.h"
 #include "foundation/debugger.h"
 
@@ -51,10 +51,10 @@ void UIGamePlaying::ConnectButtons() {
         if (ObjItem* coin = CoinItem()) coin->Reduce(kReduceCoinAmount);
     });
     if (engine::Toggle* sound = m_soundToggle.get())
-        sound->onValueChanged.AddListener([](bool on) { GameSound::SetOn(on); });
+        sound->onValueChanged.AddListener([](bool on) { SoundSetting::SetOn(on); });
 }
 
 void UIGamePlaying::OnShowed(IEvent*) {
     // The setting may have changed on the prepare panel since.
-    if (engine::Toggle* sound = m_soundToggle.get()) sound->SetIsOnWithoutNotify(GameSound::IsOn());
+    if (engine::Toggle* sound = m_soundToggle.get()) sound->SetIsOnWithoutNotify(SoundSetting::IsOn());
 }

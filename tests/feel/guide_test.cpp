@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "player/camera_follow.h"
 #include "level_fixture.h"
 #include "upgrades/director.h"
@@ -212,7 +213,7 @@ TEST_F(GuideLevelTest, OverAMachinesOutputTheArrowStaysBelowTheCountersUpTheScre
     Camera* camera = Camera::main();
     const Vector3 pad = camera->WorldToScreenPoint(machine->GetOutputAreaPosition());
     const Vector3 counter = camera->WorldToScreenPoint(drop->GetOutputAreaPosition());
-    const float k = Screen::height() / 1920.0f;
+    const float k = Screen::height() / Canvas::kReferenceHeight;
     EXPECT_GT(arrow.tip.y, pad.y) << "over the pad";
     EXPECT_LT(arrow.tip.y + 150.0f * k, counter.y) << "its tail ends below the drop-off's pad up the screen";
 }
