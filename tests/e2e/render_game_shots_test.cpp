@@ -521,7 +521,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     const View& view = walk.view();
     const Vec2 at = walk.at();
     const Box queue = view.ScreenBox(at, 3.5, 1.0, 1.6, 0.9, 1.0, 2.2);  // behind the pick-up desk
-    const Box machine = view.ScreenBox(at, -5.3, 1.0, -8.2, 1.8, 1.0, 2.0);  // the machine and its input pad
+    const Box machine = view.ScreenBox(at, -4.6, 1.0, -8.2, 2.6, 1.0, 2.0);  // the machine and both its pads
     const Box cashZone = CashZone(view, at);
     const long customers = shop.Count(queue, CustomerBody);
     const long washing = shop.Count(machine, WashingBar);
