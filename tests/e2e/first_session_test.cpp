@@ -249,12 +249,7 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     ASSERT_NE(goal, nullptr);
     goal->setEnabled(false);  // the grown shop plays on (as laundry-sim's --grown), no win panel over it
     for (int stage = 0; stage <= goal->TotalCount(); ++stage) {
-        if (stage > 0) {
-            UnlockArea* zone = goal->unlockAreas[static_cast<size_t>(stage - 1)].get();
-            ASSERT_TRUE(zone && zone->gameObject()->activeInHierarchy()) << "zone " << stage << " is for sale by then";
-            zone->RestGoldForUnlock = 0;
-            zone->Unlock();
-        }
+        if (stage > 0) ASSERT_NO_FATAL_FAILURE(test_support::BuyGoalZone(*goal, stage));
         for (const Vector3 at : {Vector3{0, 0, -6}, Vector3{0, 0, 1.8f}}) {
             PlacePlayer(at, stage > 0 && at.z < 0 ? 8 * 60 : 60);
             const std::string name = "stage " + std::to_string(stage) + " at z " + std::to_string(at.z);

@@ -448,8 +448,8 @@ bool CleanCloth(Rgb c) { return shots::HueBand(200, 212, 0.3f, 0.5f, 0.7f)(c); }
 // The coin counter's dark digits.
 bool CoinText(Rgb c) { return std::max({c.r, c.g, c.b}) < 110 && c.b > c.r; }
 
-// Where the pick-up counter's cash lands: before it, towards +x.
-Box CashZone(const View& view, Vec2 at) { return view.ScreenBox(at, 3.5, 0.2, -5.0, 2.2, 0.2, 1.6); }
+// Where the pick-up counter's cash lies: on its desk, or thrown before it, towards +x.
+Box CashZone(const View& view, Vec2 at) { return view.ScreenBox(at, 3.5, 0.7, -4.2, 2.2, 0.7, 2.4); }
 
 bool CashGreen(Rgb c) { return shots::HueBand(115, 140, 0.42f, 0.85f, 0.35f, 0.8f)(c); }
 

@@ -76,12 +76,7 @@ TEST_F(WorldLabelsTest, TheShopInPlayFitsTheSmallestWindowAtEveryStage) {
     ASSERT_GE(goal->TotalCount(), 8);
     float lastDistance = 0.0f;
     for (int stage = 0; stage <= goal->TotalCount(); ++stage) {
-        if (stage > 0) {
-            UnlockArea* zone = goal->unlockAreas[static_cast<size_t>(stage - 1)].get();
-            ASSERT_TRUE(zone && zone->gameObject()->activeInHierarchy()) << "zone " << stage << " is for sale by then";
-            zone->RestGoldForUnlock = 0;
-            zone->Unlock();
-        }
+        if (stage > 0) ASSERT_NO_FATAL_FAILURE(test_support::BuyGoalZone(*goal, stage));
         Step(8 * 30, 1.0f / 30);  // the view eases out to the stage's distance
         ASSERT_EQ(goal->BoughtCount(), stage);
         const std::string name = "stage " + std::to_string(stage);

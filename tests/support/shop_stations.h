@@ -1,7 +1,10 @@
 // What the player works with on a level's floor, for tests that look at it
 // through the camera: the stations in play, the zones for sale and the
-// player, and whether each mesh of them lies whole inside a screen box.
+// player, whether each mesh of them lies whole inside a screen box, and the
+// shop grown stage by stage.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/render/render_camera.h"
 #include "staff/hr.h"
 #include "upgrades/director.h"
+#include "upgrades/level_goal.h"
 #include "upgrades/unlock_area.h"
 
 namespace test_support {
@@ -51,6 +55,15 @@ inline std::string CornerOutside(engine::GameObject* station, const engine::Rend
         }
     }
     return {};
+}
+
+// Stage `stage` (1 and up) of the shop: the goal's stage-th zone, for sale
+// by then, bought at no cost.
+inline void BuyGoalZone(LevelGoal& goal, int stage) {
+    UnlockArea* zone = goal.unlockAreas[static_cast<size_t>(stage - 1)].get();
+    ASSERT_TRUE(zone && zone->gameObject()->activeInHierarchy()) << "zone " << stage << " is for sale by then";
+    zone->RestGoldForUnlock = 0;
+    zone->Unlock();
 }
 
 }  // namespace test_support
