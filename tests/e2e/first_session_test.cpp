@@ -4,8 +4,10 @@
 // play, a zone bought under the player opens its panel at once, the world's
 // labels keep clear of each other and of the interface, the guide points
 // from the feet at a target by the screen's edge and comes back after a
-// stall, and the first start says how to move. The pictures are left in
-// <build>/shots/first_session_*.png to look at. Skips without a display.
+// stall, the first start says how to move, and the prepare screen leaves
+// the shop in view with no button for a shop that sells nothing. The
+// pictures are left in <build>/shots/first_session_*.png to look at. Skips
+// without a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
