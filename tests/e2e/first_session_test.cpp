@@ -24,6 +24,7 @@
 #include "flow/panel_fixture.h"
 #include "feel/guide.h"
 #include "foundation/sprite_atlas_resolver.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -157,6 +158,20 @@ std::vector<Box> WorldLabels() {
     return out;
 }
 
+// The player's body on the screen.
+Box PlayerBox(::Player& player) {
+    const Bounds b = player.GetComponent<CharacterController>()->bounds();
+    const RenderCamera view = Camera::main()->ToRenderCamera();
+    Box out{1e9f, 1e9f, -1e9f, -1e9f, "the player"};
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 c{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y, (i & 4) ? b.max().z : b.min().z};
+        const Vector3 p = view.WorldToScreenPoint(c, kW, kH);
+        out.x0 = std::min(out.x0, p.x), out.y0 = std::min(out.y0, p.y);
+        out.x1 = std::max(out.x1, p.x), out.y1 = std::max(out.y1, p.y);
+    }
+    return out;
+}
+
 // The interface's pieces shown over play.
 std::vector<Box> Hud() {
     std::vector<Box> out;
@@ -244,7 +259,8 @@ TEST_F(FirstSession, AZoneBoughtUnderThePlayerOpensItsPanelAtOnce) {
 }
 
 // At every stage of the shop as it grows (the player where it starts, and
-// at the HR desk), no label of the world overlaps another or the interface.
+// on the HR desk's pad), no label of the world overlaps another, the
+// interface or the player.
 TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     Play();
     auto* goal = FindObjectOfType<LevelGoal>();
@@ -252,6 +268,7 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     goal->setEnabled(false);  // the grown shop plays on (as laundry-sim's --grown), no win panel over it
     for (int stage = 0; stage <= goal->TotalCount(); ++stage) {
         if (stage > 0) ASSERT_NO_FATAL_FAILURE(test_support::BuyGoalZone(*goal, stage));
+        // At the start and on the HR desk's pad.
         for (const Vector3 at : {Vector3{0, 0, -6}, Vector3{0, 0, 1.8f}}) {
             PlacePlayer(at, stage > 0 && at.z < 0 ? 8 * 60 : 60);
             const std::string name = "stage " + std::to_string(stage) + " at z " + std::to_string(at.z);
@@ -263,6 +280,7 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
                 for (size_t j = i + 1; j < labels.size(); ++j)
                     EXPECT_FALSE(labels[i].Overlaps(labels[j])) << name << ": " << labels[i].what << " and " << labels[j].what;
                 for (const Box& h : hud) EXPECT_FALSE(labels[i].Overlaps(h)) << name << ": " << labels[i].what << " under " << h.what;
+                EXPECT_FALSE(labels[i].Overlaps(PlayerBox(*player))) << name << ": " << labels[i].what << " over the player";
             }
         }
         Shoot("labels_stage_" + std::to_string(stage));
