@@ -58,6 +58,8 @@ class NewCounterProducer : public Producer {
     void StartGiveMoney(int count);
     // Cash bundles this counter has paid out since it started (those a full pile took in as worth too).
     long long CashThrown() const { return cashThrown_; }
+    // Payments begun since it started (the feedback room rings the register for each).
+    int PaymentsBegun() const { return paymentsBegun_; }
 
     void Start() override;
     void Update() override {}
@@ -69,4 +71,5 @@ private:
 
     std::vector<engine::Ref<Customer>> customersList_;  // front first
     long long cashThrown_ = 0;
+    int paymentsBegun_ = 0;
 };

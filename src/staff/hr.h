@@ -39,11 +39,6 @@ class HR : public StationPanel {
     engine::Ref<UpgradeUI> upgradeSpeedUI;
     engine::Ref<UpgradeUI> upgradeCapacityUI;
 
-    // Prices now asked.
-    int RestGoldForHire = 0;
-    int RestGoldForSpeed = 0;
-    int RestGoldForCapacity = 0;
-
     ::WorkerManager* WorkerManager() const;
     ::WorkerMove* WorkerMove() const;    // the template's
     ::Collector* Collector() const;      // the template's
@@ -65,6 +60,11 @@ class HR : public StationPanel {
 
     void Start() override;
     void Reflect(engine::Reflector& r) override;
+
+    // Prices now asked (run-time state).
+    int RestGoldForHire = 0;
+    int RestGoldForSpeed = 0;
+    int RestGoldForCapacity = 0;
 
 private:
     void InitLoadData();
