@@ -1,16 +1,17 @@
 // The factory level with nobody collecting: the shipped level in play, the
 // game interface loaded, the workers running the chain and the trucks paying
 // onto their cash piles while the player stands still. The cost of a frame
-// after 10 simulated minutes and after 2 simulated hours (each the cheapest
-// of five runs of 600 frames, to see past a busy machine). Goal: the later
+// after 10 simulated minutes and after 2 simulated hours (the thread's CPU
+// time, the cheapest of five runs of 600 frames, to see past a busy machine). Goal: the later
 // one within 1.3 times the earlier (`ratio`): the piles stop growing at
 // their bound, later payments only raise the worth of the bundles lying
 // there, so the floor holds as many objects after two hours as after ten
 // minutes (`objectsAt10min`, `objectsAt2h`).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "factory/truck_producer.h"
 #include "floor/cash_pile.h"
@@ -43,14 +44,18 @@ struct Factory {
         const long long until = static_cast<long long>(minutes * 60 * kFps);
         for (; frames < until; ++frames) host.Step();
     }
-    // Microseconds a frame: the cheapest of five chunks.
+    static double ThreadMicros() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+    // Microseconds of CPU a frame: the cheapest of five chunks.
     double FrameCost() {
         double best = 1e30;
         for (int chunk = 0; chunk < 5; ++chunk) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadMicros();
             for (int i = 0; i < kChunk; ++i, ++frames) host.Step();
-            const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-            best = std::min(best, spent.count() / kChunk);
+            best = std::min(best, (ThreadMicros() - start) / kChunk);
         }
         return best;
     }
