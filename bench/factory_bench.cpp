@@ -19,6 +19,7 @@
 #include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "platform/host/headless_host.h"
+#include "playing_level.h"
 
 namespace {
 
@@ -30,15 +31,7 @@ struct Factory {
     long long frames = 0;
 
     Factory() {
-        host.world().MakeCurrent();
-        engine::LogStream::SetEcho(false);
-        engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);
-        engine::Random::InitState(1);
-        engine::GameObject* app = engine::GameObject::Create("_AppObject");
-        engine::DontDestroyOnLoad(app);
-        app->AddComponent<GameController>()->ChangeState(EGameState::GamePlaying);
-        engine::SceneManager::LoadScene("Level_3010102");
-        engine::SceneManager::LoadScene("GameUI", engine::LoadSceneMode::Additive);
+        OpenPlayingLevel(host, "Level_3010102");
     }
     void RunTo(double minutes) {
         const long long until = static_cast<long long>(minutes * 60 * kFps);
