@@ -55,7 +55,8 @@ struct ErrandChain {
     bool walksToFirstItem = false;
     // Whether the output walk ends at a producer whose output ran empty.
     bool (*leavesEmptyOutput)(const Producer&) = nullptr;
-    // Seconds to wait at an empty output that is not left; `sent` once walking.
+    // Seconds to wait at an empty output that is not left, and whether a
+    // second more is waited once the carrier has been sent walking there.
     float (*waitAtEmptyOutput)(const Producer&) = nullptr;
     bool waitsASecondMoreOnceSent = false;
     // Delivery: whether the time-out counts only seconds spent at the target.
