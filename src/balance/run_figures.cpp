@@ -1,0 +1,107 @@
+#include "balance/run_figures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "balance/balance_targets.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kSlack = 0.05;  // timeline times are rounded to 0.01 s
+const char* const kTimelineKeys[] = {"served", "zonesBought", "earned", "money", "shipped"};
+const char* const kRunKeys[] = {"firstServedAt", "firstZoneAt", "longestPurchaseWait", "levelWonAt", "emptyWindows",
+                                "stalled"};
+
+double Tenth(double t) { return std::round(t * 10) / 10; }
+
+double SimSeconds(const nlohmann::json& r) {
+    return r.contains("simSeconds") && r["simSeconds"].is_number() ? r["simSeconds"].get<double>() : 0;
+}
+
+const nlohmann::json& List(const nlohmann::json& r, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    return r.contains(key) && r[key].is_array() ? r[key] : empty;
+}
+
+Json FirstZoneAt(const nlohmann::json& r) {
+    for (const auto& p : List(r, "purchases"))
+        if (p.value("kind", "") == "unlock" && p["at"].is_number()) return p["at"].get<double>();
+    return nullptr;
+}
+
+Json LongestPurchaseWait(const nlohmann::json& r) {
+    const double end = RunFigures::PlayEnd(r);
+    double last = 0, longest = 0;
+    for (const auto& p : List(r, "purchases")) {
+        if (!p["at"].is_number()) continue;
+        const double at = p["at"].get<double>();
+        if (at > end) break;
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    return Tenth(std::max(longest, end - last));
+}
+
+Json EmptyWindows(const nlohmann::json& r) {
+    if (List(r, "timeline").empty()) return nullptr;
+    long long empty = 0;
+    for (const RunWindow& w : RunFigures::Windows(r)) empty += w.served == 0 && w.shipped == 0;
+    return empty;
+}
+
+Json Key(const nlohmann::json& r, const char* key) { return r.contains(key) ? Json(r[key]) : Json(); }
+
+}  // namespace
+
+bool RunFigures::Known(const std::string& figure) {
+    return NeedsTime(figure) ||
+           std::any_of(std::begin(kRunKeys), std::end(kRunKeys), [&](const char* k) { return figure == k; });
+}
+
+bool RunFigures::NeedsTime(const std::string& figure) {
+    return std::any_of(std::begin(kTimelineKeys), std::end(kTimelineKeys), [&](const char* k) { return figure == k; });
+}
+
+double RunFigures::PlayEnd(const nlohmann::json& r) {
+    return r.contains("levelWonAt") && r["levelWonAt"].is_number() ? r["levelWonAt"].get<double>() : Tenth(SimSeconds(r));
+}
+
+Json RunFigures::ValueAt(const nlohmann::json& r, const std::string& key, double t) {
+    const auto& points = List(r, "timeline");
+    if (points.empty() || t > SimSeconds(r) + kSlack) return nullptr;
+    Json value = nullptr;
+    for (const auto& p : points) {
+        if (p["t"].get<double>() > t + kSlack) break;
+        value = p[key];
+    }
+    return value.is_null() ? Json(points.front()[key]) : value;
+}
+
+std::vector<RunWindow> RunFigures::Windows(const nlohmann::json& r) {
+    std::vector<RunWindow> windows;
+    const int whole = static_cast<int>(std::floor((SimSeconds(r) + kSlack) / kWindowSeconds));
+    auto at = [&](const char* key, double t) -> long long {
+        if (t <= 0) return 0;  // counted from the run's start
+        const Json v = ValueAt(r, key, t);
+        return v.is_number() ? v.get<long long>() : 0;
+    };
+    for (int w = 0; w < whole; ++w) {
+        const double from = w * kWindowSeconds, to = from + kWindowSeconds;
+        windows.push_back(RunWindow{from, to, at("earned", to) - at("earned", from), at("served", to) - at("served", from),
+                                    at("shipped", to) - at("shipped", from)});
+    }
+    return windows;
+}
+
+Json RunFigures::Figure(const nlohmann::json& r, const std::string& figure, std::optional<double> at) {
+    if (NeedsTime(figure)) return at ? ValueAt(r, figure, *at) : Json();
+    if (figure == "firstZoneAt") return FirstZoneAt(r);
+    if (figure == "longestPurchaseWait") return LongestPurchaseWait(r);
+    if (figure == "emptyWindows") return EmptyWindows(r);
+    if (figure == "firstServedAt" || figure == "levelWonAt" || figure == "stalled") return Key(r, figure.c_str());
+    return nullptr;
+}
+
+Json RunFigures::Of(const nlohmann::json& r, const BalanceTarget& target) { return Figure(r, target.figure, target.at); }
