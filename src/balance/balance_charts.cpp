@@ -126,7 +126,8 @@ std::string ReadableName(const std::string& what) {
 }
 
 std::string MoneyChart(const std::vector<const BalanceRun*>& runs, const std::string& profile) {
-    constexpr double kHeight = 420, kTop = 130, kBottom = 34;
+    constexpr double kHeight = 400, kTop = 104, kBottom = 34;
+    constexpr size_t kRows = 5;  // of zone names above the plot
     size_t n = SIZE_MAX;
     for (const BalanceRun* r : runs) n = std::min(n, Array(r->report, "timeline").size());
     if (runs.empty() || n == 0 || n == SIZE_MAX) return "<p class=\"empty\">No timeline in the runs' reports.</p>";
@@ -178,23 +179,36 @@ std::string MoneyChart(const std::vector<const BalanceRun*>& runs, const std::st
           << svg::Clock(at) << " (" << moved.size() << " of " << runs.size() << " seeds)</text></g>";
     }
 
-    // Marks: zones get a guide line up to their name above the plot.
+    // Marks: zones get a guide line up to their name, in rows above the plot
+    // (a name goes to the lowest row where it clears the one before it).
+    constexpr double kRowHeight = 17, kCharWidth = 6.7;
+    std::vector<double> rowEnds;
     const std::vector<MarkGroup> groups = GroupPurchases(runs);
     for (const MarkGroup& g : groups) {
         const double at = Median(g.times);
         if (at > seconds) continue;
         const double px = x(at), py = y(Interpolate(ts, median, at));
         const std::string share =
-            g.times.size() < runs.size() ? " (" + std::to_string(g.times.size()) + " of " + std::to_string(runs.size()) + " seeds)" : "";
+            g.times.size() < runs.size() ? " (" + std::to_string(g.times.size()) + " of " + std::to_string(runs.size()) + ")" : "";
         const std::string title = svg::Clock(at) + " " + ReadableName(g.what) + share + ", median price " +
                                   svg::Amount(Median(std::vector<double>(g.prices.begin(), g.prices.end())));
         s << "<g class=\"mark\" data-kind=\"" << Escape(g.kind) << "\" data-what=\"" << Escape(g.what) << "\" data-at=\""
           << Num(at) << "\" data-runs=\"" << g.times.size() << "\"><title>" << Escape(title) << "</title>";
         if (g.kind == "unlock") {
+            const std::string label = ReadableName(g.what) + share;
+            const double width = kCharWidth * static_cast<double>(label.size());
+            const bool rightward = px + width < x.r1;  // names near the right edge read leftwards
+            const double from = rightward ? px - 2 : px - width - 2, to = rightward ? px + width + 8 : px + 2;
+            size_t row = 0;
+            while (row < rowEnds.size() && rowEnds[row] > from) ++row;
+            if (row == kRows) row = kRows - 1;  // crowded: the top row takes the rest
+            if (row == rowEnds.size()) rowEnds.push_back(0);
+            rowEnds[row] = to;
+            const double ly = kTop - 12 - kRowHeight * static_cast<double>(row);
             s << "<line class=\"guide\" x1=\"" << Num(px) << "\" x2=\"" << Num(px) << "\" y1=\"" << Num(py) << "\" y2=\""
-              << Num(kTop - 6) << "\"/><text class=\"zone\" transform=\"translate(" << Num(px + 3) << "," << Num(kTop - 10)
-              << ") rotate(-35)\">" << Escape(ReadableName(g.what) + share) << "</text><circle cx=\"" << Num(px)
-              << "\" cy=\"" << Num(py) << "\" r=\"5.5\" fill=\"" << KindColour(g.kind) << "\"/>";
+              << Num(ly + 3) << "\"/><text class=\"zone\" x=\"" << Num(rightward ? px + 4 : px - 4) << "\" y=\"" << Num(ly)
+              << "\" text-anchor=\"" << (rightward ? "start" : "end") << "\">" << Escape(label) << "</text><circle cx=\""
+              << Num(px) << "\" cy=\"" << Num(py) << "\" r=\"5.5\" fill=\"" << KindColour(g.kind) << "\"/>";
         } else {
             s << "<circle cx=\"" << Num(px) << "\" cy=\"" << Num(py) << "\" r=\"3.5\" fill=\"" << KindColour(g.kind)
               << "\"/>";
