@@ -119,7 +119,8 @@ std::string ReadableName(const std::string& what) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const bool upper = std::isupper(c), digit = std::isdigit(c);
         const unsigned char prev = i ? static_cast<unsigned char>(name[i - 1]) : ' ';
-        if (i > 0 && ((upper && !std::isupper(prev)) || (digit && !std::isdigit(prev))) && prev != ' ') out += ' ';
+        if (i > 0 && ((upper && !std::isupper(prev)) || (digit && !std::isdigit(prev))) && prev != ' ' && prev != '_')
+            out += ' ';
         out += name[i] == '_' ? ' ' : name[i];
     }
     return out;
