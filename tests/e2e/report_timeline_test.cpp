@@ -26,9 +26,9 @@ struct TimelineCase {
 
 std::ostream& operator<<(std::ostream& os, const TimelineCase& c) { return os << c.name; }
 
-class TimelineTest : public SimTest, public ::testing::WithParamInterface<TimelineCase> {};
+class ReportTimelineTest : public SimTest, public ::testing::WithParamInterface<TimelineCase> {};
 
-TEST_P(TimelineTest, PointsEveryTenSecondsEndingOnTheReportsFigures) {
+TEST_P(ReportTimelineTest, PointsEveryTenSecondsEndingOnTheReportsFigures) {
     const TimelineCase& c = GetParam();
     std::vector<std::string> args = {"--seconds", std::to_string(c.seconds), "--autopilot", "--seed", "3"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -65,7 +65,7 @@ TEST_P(TimelineTest, PointsEveryTenSecondsEndingOnTheReportsFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, TimelineTest,
+    Runs, ReportTimelineTest,
     ::testing::Values(TimelineCase{"ThroughStartUpOnTheGrid", {"--click", "startBtn"}, 240},
                       TimelineCase{"LevelByItselfBetweenPoints", {"--scene", "Level_3010101", "--fps", "30"}, 125}),
     [](const ::testing::TestParamInfo<TimelineCase>& info) { return info.param.name; });
