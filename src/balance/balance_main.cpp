@@ -165,6 +165,10 @@ int BalanceMain::Main(const std::vector<std::string>& args, std::ostream& out, s
     };
     const PoolResult result = RunPool::RunAll(runs, jobs, progress);
     if (terminal) err << "\n";
+    if (result.interrupted) {
+        err << "laundry-balance: interrupted; the runs were stopped and nothing was written\n";
+        return 1;
+    }
     if (!result.ok) {
         const BalanceRun& failed = page.runs[result.failed];
         err << "laundry-balance: the run of seed " << failed.seed

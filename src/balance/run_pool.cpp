@@ -15,6 +15,26 @@ extern char** environ;
 
 namespace {
 
+volatile sig_atomic_t gStop = 0;
+void OnStop(int) { gStop = 1; }
+
+// SIGINT and SIGTERM only set a flag while the pool runs.
+struct StopSignals {
+    struct sigaction oldInt{}, oldTerm{};
+    StopSignals() {
+        gStop = 0;
+        struct sigaction sa{};
+        sa.sa_handler = OnStop;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt);
+        sigaction(SIGTERM, &sa, &oldTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGTERM, &oldTerm, nullptr);
+    }
+};
+
 struct Running {
     pid_t pid = 0;
     size_t index = 0;
@@ -50,6 +70,7 @@ std::string Describe(int status) {
 
 PoolResult RunPool::RunAll(const std::vector<ChildRun>& runs, int jobs, const std::function<void(size_t)>& progress) {
     PoolResult result;
+    const StopSignals signals;
     std::vector<Running> running;
     size_t next = 0, done = 0;
     auto stopAll = [&] {
@@ -62,6 +83,10 @@ PoolResult RunPool::RunAll(const std::vector<ChildRun>& runs, int jobs, const st
         running.clear();
     };
     while (done < runs.size()) {
+        if (gStop) {
+            stopAll();
+            return PoolResult{false, 0, "interrupted", true};
+        }
         while (result.ok && next < runs.size() && static_cast<int>(running.size()) < jobs) {
             std::string why;
             const pid_t pid = Spawn(runs[next], why);
@@ -87,6 +112,7 @@ PoolResult RunPool::RunAll(const std::vector<ChildRun>& runs, int jobs, const st
             if (got < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 result = PoolResult{false, index, got < 0 ? std::string("lost: ") + std::strerror(errno) : Describe(status)};
                 stopAll();
+                if (gStop) result = PoolResult{false, 0, "interrupted", true};  // the run went down with us
                 return result;
             }
         }

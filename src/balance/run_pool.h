@@ -2,7 +2,9 @@
 // with no input, its output thrown away and its error stream in a file of
 // its own. The first run that fails (non-zero exit, killed by a signal, or
 // could not start) stops the pool: the runs still going are ended (SIGTERM,
-// by their process id) and waited for, and no new one starts.
+// by their process id) and waited for, and no new one starts. An interrupt
+// or termination of this process (SIGINT, SIGTERM) stops it the same way, so
+// the caller can still clean up.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,7 +18,8 @@ struct ChildRun {
 struct PoolResult {
     bool ok = true;
     size_t failed = 0;      // the run that failed, when !ok
-    std::string why;        // "exit 2", "killed by signal 9", "cannot start: ..."
+    std::string why;        // "exit 2", "killed by signal 9", "cannot start: ...", "interrupted"
+    bool interrupted = false;
 };
 
 class RunPool {

@@ -104,4 +104,24 @@ TEST_F(BalanceToolTest, FailuresEndItWithOneLine) {
     }
 }
 
+TEST_F(BalanceToolTest, AnInterruptStopsTheRunsAndLeavesNothingBehind) {
+    // Long runs, stopped once the progress line shows they are under way;
+    // the temporary folder (data directories, error files, reports) goes too.
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    const std::string balance = ShellQuote(std::string(LAUNDRY_BINARY_DIR) + "/laundry-balance");
+    const std::string err = ShellQuote((dir / "err.txt").string());
+    const std::string cmd = "TMPDIR=" + ShellQuote(tmp.string()) + " " + balance +
+                            " --seeds 1-2 --seconds 100000 --out " + ShellQuote((dir / "page.html").string()) + " 2>" + err +
+                            " & pid=$!; until grep -q ' runs, ' " + err + "; do sleep 0.05; done; kill -TERM $pid; wait $pid";
+    const int status = std::system(("sh -c " + ShellQuote(cmd)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::vector<std::string> lines = ErrorLines(ReadAll(dir / "err.txt"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("interrupted"), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(dir / "page.html"));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the runs' folder is removed";
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ before(async () => {
     reports = join(scratch, 'reports');
     execFileSync(program, ['--seeds', '1-3', '--seconds', '600', '--out', page, '--reports', reports], { stdio: 'ignore' });
   }
-  browser = await Chromium.launch(view, ['--allow-file-access-from-files']);
+  browser = await Chromium.launch(view);
   await browser.navigate(pathToFileURL(page).href);
 });
 
