@@ -53,7 +53,7 @@ bool WriteAtomically(const fs::path& path, const std::string& text, std::string&
         if (file.fail()) {
             std::error_code ec;
             fs::remove(tmp, ec);
-            why = "cannot write '" + tmp.string() + "'";
+            why = "cannot write the page '" + path.string() + "' (is its folder there and writable?)";
             return false;
         }
     }
@@ -80,7 +80,9 @@ std::string UtcNow() {
 struct Scratch {
     fs::path dir;
     Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "laundry-balance-XXXXXX").string();
+        std::error_code ec;
+        const fs::path tmp = fs::temp_directory_path(ec);
+        std::string pattern = ((ec ? fs::path("/tmp") : tmp) / "laundry-balance-XXXXXX").string();
         if (::mkdtemp(pattern.data())) dir = pattern;
     }
     ~Scratch() {
@@ -116,9 +118,16 @@ int BalanceMain::Main(const std::vector<std::string>& args, std::ostream& out, s
         err << "laundry-balance: " << error << "\n";
         return 1;
     }
+    // A page that cannot be written is better said before the runs than after them.
+    const fs::path outDir = fs::absolute(fs::path(options.out)).parent_path();
+    if (::access(outDir.c_str(), W_OK) != 0) {
+        err << "laundry-balance: cannot write the page '" << options.out << "': no folder '" << outDir.string()
+            << "' to write in\n";
+        return 1;
+    }
     Scratch scratch;
     if (scratch.dir.empty()) {
-        err << "laundry-balance: cannot make a temporary folder in '" << fs::temp_directory_path().string() << "'\n";
+        err << "laundry-balance: cannot make a temporary folder (TMPDIR, else /tmp)\n";
         return 1;
     }
     const fs::path reports = options.reportsDir.empty() ? scratch.dir / "reports" : fs::path(options.reportsDir);
@@ -195,7 +204,7 @@ int BalanceMain::Main(const std::vector<std::string>& args, std::ostream& out, s
         err << "laundry-balance: " << error << "\n";
         return 1;
     }
-    out << "laundry-balance: wrote " << options.out << " (" << runs.size() << " runs in "
+    out << "laundry-balance: wrote " << options.out << " (" << runs.size() << (runs.size() == 1 ? " run" : " runs") << " in "
         << static_cast<long long>(page.wallSeconds + 0.5) << " s)\n";
     return 0;
 }

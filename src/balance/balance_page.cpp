@@ -56,6 +56,7 @@ td.fail{color:var(--fail);background:var(--fail-bg);font-weight:600}
 tr.summary td{background:#f8fafc;color:var(--ink);font-weight:600}
 tr.summary td.all{color:var(--pass)} tr.summary td.some{color:var(--fail)}
 .legend text{font-size:12px}
+.scroll{overflow-x:auto;border-radius:10px}
 )";
 
 std::string Seconds(double s) {
@@ -225,7 +226,7 @@ std::string BalancePage(const BalancePageInput& in) {
     s << "<section id=\"targets\"><h2>Balance targets</h2><p class=\"note\">Every run against every target: green is met, "
          "red is missed, — means the run never got there. The longest wait between purchases runs from the start to the "
          "win (or the end of the run when the level is not won).</p>"
-      << Table(in) << "</section>";
+      << "<div class=\"scroll\">" << Table(in) << "</div></section>";
 
     s << "<section id=\"prices\"><h2>Prices</h2><p class=\"note\">The price of every purchase of every run against the "
          "time it was bought.</p><figure>"

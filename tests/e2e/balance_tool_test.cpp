@@ -86,6 +86,8 @@ TEST_F(BalanceToolTest, FailuresEndItWithOneLine) {
         {"a bad option", {"--speed", "2"}, 2, {"unknown option '--speed'"}},
         {"a bad seed list", {"--seeds", "8-1"}, 2, {"--seeds", "'8-1'"}},
         {"no such simulator", {"--sim", (dir / "nothing").string()}, 1, {"no laundry-sim", "nothing"}},
+        {"no folder for the page", {"--seeds", "1", "--seconds", "5", "--out", (dir / "no" / "page.html").string()}, 1,
+         {"cannot write the page", "no folder"}},
         {"an unknown profile", {"--seeds", "1-3", "--seconds", "20", "--profiles", "nosuchprofile"}, 1,
          {"seed 1", "'nosuchprofile'", "laundry-sim:"}},
         {"a run that fails", {"--seeds", "2", "--seconds", "3", "--set", "Nowhere:WorkerManager.workerCount=2"}, 1,
@@ -94,7 +96,7 @@ TEST_F(BalanceToolTest, FailuresEndItWithOneLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--out", (dir / "page.html").string()});
+        args.insert(args.begin(), {"--out", (dir / "page.html").string()});  // a case may name its own
         const SimRun run = Balance(args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         const std::vector<std::string> lines = ErrorLines(run.err);
