@@ -38,11 +38,6 @@ std::string SeedList(const std::vector<const BalanceRun*>& runs) {
     return s;
 }
 
-const nlohmann::json& Array(const nlohmann::json& r, const char* key) {
-    static const nlohmann::json empty = nlohmann::json::array();
-    return r.contains(key) && r[key].is_array() ? r[key] : empty;
-}
-
 // Grid lines with amounts on the left, times along the bottom.
 std::string Frame(const svg::Scale& x, const svg::Scale& y, const std::vector<double>& xTicks,
                   const std::vector<double>& yTicks, bool timeAxis) {
@@ -73,7 +68,7 @@ std::vector<MarkGroup> GroupPurchases(const std::vector<const BalanceRun*>& runs
     std::map<std::string, MarkGroup> groups;
     for (const BalanceRun* run : runs) {
         std::map<std::string, int> seen;
-        for (const auto& p : Array(run->report, "purchases")) {
+        for (const auto& p : ReportList(run->report, "purchases")) {
             if (!p["at"].is_number()) continue;
             const std::string kind = p.value("kind", ""), what = p.value("what", "");
             const std::string key = kind + "|" + what + "|" + std::to_string(seen[kind + "|" + what]++);
@@ -130,7 +125,7 @@ std::string MoneyChart(const std::vector<const BalanceRun*>& runs, const std::st
     constexpr double kHeight = 400, kTop = 104, kBottom = 34;
     constexpr size_t kRows = 5;  // of zone names above the plot
     size_t n = SIZE_MAX;
-    for (const BalanceRun* r : runs) n = std::min(n, Array(r->report, "timeline").size());
+    for (const BalanceRun* r : runs) n = std::min(n, ReportList(r->report, "timeline").size());
     if (runs.empty() || n == 0 || n == SIZE_MAX) return "<p class=\"empty\">No timeline in the runs' reports.</p>";
 
     std::vector<double> ts, median, lo, hi;
@@ -314,7 +309,7 @@ std::string PriceChart(const std::vector<BalanceRun>& runs) {
     double seconds = 1, top = 1;
     for (const BalanceRun& r : runs) {
         seconds = std::max(seconds, r.report.value("simSeconds", 0.0));
-        for (const auto& p : Array(r.report, "purchases")) top = std::max(top, p.value("price", 0.0));
+        for (const auto& p : ReportList(r.report, "purchases")) top = std::max(top, p.value("price", 0.0));
     }
     const std::vector<double> yTicks = svg::Ticks(top, 5);
     const svg::Scale x{0, seconds, kLeft, kWidth - kRight};
@@ -324,7 +319,7 @@ std::string PriceChart(const std::vector<BalanceRun>& runs) {
       << "\" role=\"img\" data-chart=\"prices\"><title>Price of every purchase against its time</title>";
     s << Frame(x, y, svg::TimeTicks(seconds, 10), yTicks, true);
     for (const BalanceRun& r : runs)
-        for (const auto& p : Array(r.report, "purchases")) {
+        for (const auto& p : ReportList(r.report, "purchases")) {
             if (!p["at"].is_number()) continue;
             const double at = p["at"].get<double>(), price = p.value("price", 0.0);
             const std::string kind = p.value("kind", ""), what = p.value("what", "");

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+const nlohmann::json& ReportList(const nlohmann::json& report, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    return report.is_object() && report.contains(key) && report[key].is_array() ? report[key] : empty;
+}
+
 std::vector<const BalanceRun*> RunsOf(const std::vector<BalanceRun>& runs, const std::string& profile) {
     std::vector<const BalanceRun*> of;
     for (const BalanceRun& r : runs)

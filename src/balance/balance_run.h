@@ -14,6 +14,8 @@ struct BalanceRun {
     std::string ProfileLabel() const { return profile.empty() ? "default" : profile; }
 };
 
+// A list key of a report, or an empty list when it has none.
+const nlohmann::json& ReportList(const nlohmann::json& report, const char* key);
 // Pointers to the runs of one profile, in seed order.
 std::vector<const BalanceRun*> RunsOf(const std::vector<BalanceRun>& runs, const std::string& profile);
 // The median of values (the mean of the middle two for an even count); 0 when empty.

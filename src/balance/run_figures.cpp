@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "balance/balance_run.h"
 #include "balance/balance_targets.h"
 
 namespace {
@@ -20,13 +21,8 @@ double SimSeconds(const nlohmann::json& r) {
     return r.contains("simSeconds") && r["simSeconds"].is_number() ? r["simSeconds"].get<double>() : 0;
 }
 
-const nlohmann::json& List(const nlohmann::json& r, const char* key) {
-    static const nlohmann::json empty = nlohmann::json::array();
-    return r.contains(key) && r[key].is_array() ? r[key] : empty;
-}
-
 Json FirstZoneAt(const nlohmann::json& r) {
-    for (const auto& p : List(r, "purchases"))
+    for (const auto& p : ReportList(r, "purchases"))
         if (p.value("kind", "") == "unlock" && p["at"].is_number()) return p["at"].get<double>();
     return nullptr;
 }
@@ -34,7 +30,7 @@ Json FirstZoneAt(const nlohmann::json& r) {
 Json LongestPurchaseWait(const nlohmann::json& r) {
     const double end = RunFigures::PlayEnd(r);
     double last = 0, longest = 0;
-    for (const auto& p : List(r, "purchases")) {
+    for (const auto& p : ReportList(r, "purchases")) {
         if (!p["at"].is_number()) continue;
         const double at = p["at"].get<double>();
         if (at > end) break;
@@ -45,7 +41,7 @@ Json LongestPurchaseWait(const nlohmann::json& r) {
 }
 
 Json EmptyWindows(const nlohmann::json& r) {
-    if (List(r, "timeline").empty()) return nullptr;
+    if (ReportList(r, "timeline").empty()) return nullptr;
     long long empty = 0;
     for (const RunWindow& w : RunFigures::Windows(r)) empty += w.served == 0 && w.shipped == 0;
     return empty;
@@ -69,7 +65,7 @@ double RunFigures::PlayEnd(const nlohmann::json& r) {
 }
 
 Json RunFigures::ValueAt(const nlohmann::json& r, const std::string& key, double t) {
-    const auto& points = List(r, "timeline");
+    const auto& points = ReportList(r, "timeline");
     if (points.empty() || t > SimSeconds(r) + kSlack) return nullptr;
     Json value = nullptr;
     for (const auto& p : points) {
