@@ -16,6 +16,7 @@
 // on the bus, so each rise is caught as it happens, even in a frame that
 // also spends. A level opened by itself has no bus: the rises of its local
 // money are added up from step to step.
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -99,8 +100,8 @@ public:
 
     Json Report() {
         Json list = points_;
-        if (lastStep_ >= 0 && (points_.empty() || points_.back()["t"] != Rounded(lastStep_)))
-            list.push_back(Point(lastStep_));
+        const double end = std::max(lastStep_, 0.0);  // a run of no steps ends where it starts
+        if (points_.empty() || points_.back()["t"] != Rounded(end)) list.push_back(Point(end));
         return list;
     }
 

@@ -2,7 +2,8 @@
 // point is the run's end, with the money earned counted exactly (what is on
 // hand, less what came in at the start, plus all that was spent). Through the
 // game's start-up (coins of the record) and on a level opened by itself
-// (local money), on a run that stops on the grid and one that stops between.
+// (local money), on a run that stops on the grid, one that stops between,
+// and one of no steps at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +63,17 @@ TEST_P(ReportTimelineTest, PointsEveryTenSecondsEndingOnTheReportsFigures) {
         << "every coin credited is on hand or was spent";
     EXPECT_GT(last["earned"].get<long long>(), 0);
     EXPECT_GT(last["zonesBought"].get<int>(), 0) << "the money went somewhere";
+}
+
+class ReportTimelineEndTest : public SimTest {};
+
+TEST_F(ReportTimelineEndTest, ARunOfNoStepsHasOnePointItsEnd) {
+    const nlohmann::json r = RunReport("run", {"--seconds", "0"});
+    ASSERT_TRUE(r.is_object());
+    ASSERT_EQ(r["timeline"].size(), 1u) << r["timeline"].dump();
+    EXPECT_EQ(r["timeline"][0]["t"], 0.0);
+    EXPECT_EQ(r["timeline"][0]["money"], r["money"]);
+    EXPECT_EQ(r["timeline"][0]["levelID"], r["currentLevelID"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
