@@ -1,6 +1,7 @@
 #include "balance/balance_page.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "balance/balance_charts.h"
@@ -71,7 +72,13 @@ std::string Shown(const BalanceTarget& t, const nlohmann::ordered_json& v) {
     if (v.is_boolean()) return v.get<bool>() ? "yes" : "no";
     if (!v.is_number()) return Escape(v.dump());
     if (t.unit == "s") return svg::Clock(v.get<double>());
-    return svg::Amount(v.get<double>());
+    const double d = v.get<double>();
+    if (d != std::floor(d)) {  // a ratio
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", d);
+        return buf;
+    }
+    return svg::Amount(d);
 }
 
 std::string TargetHeader(const BalanceTarget& t) {

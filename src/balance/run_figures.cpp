@@ -12,8 +12,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kSlack = 0.05;  // timeline times are rounded to 0.01 s
 const char* const kTimelineKeys[] = {"served", "zonesBought", "earned", "money", "shipped"};
-const char* const kRunKeys[] = {"firstServedAt", "firstZoneAt", "longestPurchaseWait", "levelWonAt", "emptyWindows",
-                                "stalled"};
+const char* const kRunKeys[] = {"firstServedAt", "firstZoneAt",       "longestPurchaseWait", "levelWonAt",
+                                "emptyWindows",  "stalled",           "upgradesBeforeWin",   "earnedGrowth",
+                                "quietestMachineShare"};
+constexpr size_t kLateWindows = 5;  // the last ten minutes before the win
 
 double Tenth(double t) { return std::round(t * 10) / 10; }
 
@@ -45,6 +47,52 @@ Json EmptyWindows(const nlohmann::json& r) {
     long long empty = 0;
     for (const RunWindow& w : RunFigures::Windows(r)) empty += w.served == 0 && w.shipped == 0;
     return empty;
+}
+
+Json UpgradesBeforeWin(const nlohmann::json& r) {
+    const double end = RunFigures::PlayEnd(r);
+    long long n = 0;
+    for (const auto& p : ReportList(r, "purchases"))
+        n += p["at"].is_number() && p["at"].get<double>() <= end && p.value("kind", "") == "upgrade";
+    return n;
+}
+
+// The window the win fell in; 0 when the level was not won or too early for the late windows.
+size_t WinWindow(const nlohmann::json& r) {
+    if (!r.contains("levelWonAt") || !r["levelWonAt"].is_number()) return 0;
+    const size_t w = static_cast<size_t>(r["levelWonAt"].get<double>() / RunFigures::kWindowSeconds);
+    return w >= kLateWindows + 2 ? w : 0;
+}
+
+Json EarnedGrowth(const nlohmann::json& r) {
+    const size_t win = WinWindow(r);
+    const std::vector<RunWindow> windows = RunFigures::Windows(r);
+    if (win == 0 || windows.size() < win) return nullptr;
+    double late = 0;
+    for (size_t w = win - kLateWindows; w < win; ++w) late += static_cast<double>(windows[w].earned);
+    const double early = static_cast<double>(windows[1].earned + windows[2].earned) / 2;
+    if (early <= 0) return nullptr;
+    return late / kLateWindows / early;
+}
+
+Json QuietestMachineShare(const nlohmann::json& r) {
+    const size_t win = WinWindow(r);
+    if (win == 0 || !r.contains("washedPerWindow") || !r["washedPerWindow"].is_object()) return nullptr;
+    long long busiest = 0, quietest = -1;
+    for (const auto& [name, windows] : r["washedPerWindow"].items()) {
+        long long washed = 0;
+        bool inPlay = false;
+        for (size_t w = win - kLateWindows; w < win && w < windows.size(); ++w)
+            if (windows[w].is_number()) {
+                inPlay = true;
+                washed += windows[w].get<long long>();
+            }
+        if (!inPlay) continue;
+        busiest = std::max(busiest, washed);
+        quietest = quietest < 0 ? washed : std::min(quietest, washed);
+    }
+    if (busiest == 0) return nullptr;
+    return static_cast<double>(quietest) / static_cast<double>(busiest);
 }
 
 Json Key(const nlohmann::json& r, const char* key) { return r.contains(key) ? Json(r[key]) : Json(); }
@@ -96,6 +144,9 @@ Json RunFigures::Figure(const nlohmann::json& r, const std::string& figure, std:
     if (figure == "firstZoneAt") return FirstZoneAt(r);
     if (figure == "longestPurchaseWait") return LongestPurchaseWait(r);
     if (figure == "emptyWindows") return EmptyWindows(r);
+    if (figure == "upgradesBeforeWin") return UpgradesBeforeWin(r);
+    if (figure == "earnedGrowth") return EarnedGrowth(r);
+    if (figure == "quietestMachineShare") return QuietestMachineShare(r);
     if (figure == "firstServedAt" || figure == "levelWonAt" || figure == "stalled") return Key(r, figure.c_str());
     return nullptr;
 }

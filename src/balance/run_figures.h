@@ -9,6 +9,13 @@
 //   emptyWindows         whole 2-minute windows in which nobody was served and
 //                        no box shipped
 //   stalled              the report's
+//   upgradesBeforeWin    upgrade levels bought up to the win (or the run's end)
+//   earnedGrowth         coins earned a window over the five whole windows
+//                        before the win's window, over those of minutes 2 to 6
+//   quietestMachineShare over those five windows, what the machine in play that
+//                        washed least washed, over the busiest one's (from the
+//                        report's washedPerWindow: a machine's null windows are
+//                        windows it was not in play)
 //   served, zonesBought, earned, money, shipped
 //                        the timeline's figure at a given second
 //

@@ -74,4 +74,48 @@ TEST(RunFiguresTest, WholeWindowsFromTheTimeline) {
     EXPECT_TRUE(RunFigures::Figure(r, "emptyWindows").is_null()) << "a report without a timeline has no windows";
 }
 
+// A 1500 s run won at 1450 s (window 12): coins earned 100 a window in minutes
+// 2 to 6, 250 in the five windows before the win's; machine A washed 40, B 10,
+// C was never in play; an upgrade every minute.
+Json WonRun() {
+    Json timeline = Json::array();
+    for (int t = 0; t <= 1500; t += 10) {
+        long long earned = 0;
+        for (int w = 0; w * 120 < t; ++w) {
+            const int perWindow = w >= 7 && w < 12 ? 250 : 100;
+            earned += std::min(t - w * 120, 120) * perWindow / 120;
+        }
+        timeline.push_back({{"t", t}, {"money", 0}, {"earned", earned}, {"served", t / 10}, {"shipped", 0},
+                            {"zonesBought", 0}, {"levelID", 3010101}});
+    }
+    Json washed = {{"A", Json::array()}, {"B", Json::array()}, {"C", Json::array()}};
+    for (int w = 0; w < 13; ++w) {
+        washed["A"].push_back(8);
+        washed["B"].push_back(w >= 7 ? Json(2) : Json());
+        washed["C"].push_back(nullptr);
+    }
+    Json purchases = Json::array();
+    for (int i = 0; i < 26; ++i) purchases.push_back({{"at", 60.0 * (i + 1)}, {"kind", "upgrade"}, {"what", "x"}, {"price", 1}});
+    return {{"simSeconds", 1500.0}, {"levelWonAt", 1450.0}, {"timeline", timeline}, {"purchases", purchases},
+            {"washedPerWindow", washed}};
+}
+
+TEST(RunFiguresTest, TheEconomyAsTheShopGrowsToTheWin) {
+    Json r = WonRun();
+    EXPECT_DOUBLE_EQ(RunFigures::Figure(r, "earnedGrowth").get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(RunFigures::Figure(r, "quietestMachineShare").get<double>(), 0.25) << "B 10 of A's 40; C never in play";
+    EXPECT_EQ(RunFigures::Figure(r, "upgradesBeforeWin"), 24) << "every minute to 1440 s; the ones after the win are not";
+
+    r["washedPerWindow"]["B"][9] = 0;
+    r["washedPerWindow"]["B"][10] = 0;
+    EXPECT_DOUBLE_EQ(RunFigures::Figure(r, "quietestMachineShare").get<double>(), 0.15);
+    r.erase("washedPerWindow");
+    EXPECT_TRUE(RunFigures::Figure(r, "quietestMachineShare").is_null()) << "a report without the washing books";
+    r["levelWonAt"] = 700.0;
+    EXPECT_TRUE(RunFigures::Figure(r, "earnedGrowth").is_null()) << "won before the late windows are past minute 6";
+    r["levelWonAt"] = nullptr;
+    EXPECT_TRUE(RunFigures::Figure(r, "earnedGrowth").is_null()) << "not won";
+    EXPECT_EQ(RunFigures::Figure(r, "upgradesBeforeWin"), 25) << "not won: up to the run's end";
+}
+
 }  // namespace

@@ -92,6 +92,25 @@ function figure(r, key, t) {
     case 'levelWonAt': return r.levelWonAt;
     case 'emptyWindows': return windows(r).filter((w) => w.served === 0 && w.shipped === 0).length;
     case 'stalled': return r.stalled;
+    case 'upgradesBeforeWin': {
+      const end = r.levelWonAt ?? tenth(r.simSeconds);
+      return r.purchases.filter((p) => p.kind === 'upgrade' && p.at <= end).length;
+    }
+    case 'earnedGrowth': case 'quietestMachineShare': {
+      // The five whole windows before the one the win fell in, against minutes 2 to 6 (or the quietest machine in play
+      // against the busiest, over the same windows).
+      const win = r.levelWonAt === null ? 0 : Math.floor(r.levelWonAt / 120);
+      if (win < 7) return null;
+      const late = [win - 5, win - 4, win - 3, win - 2, win - 1];
+      if (t.figure === 'earnedGrowth' || key === 'earnedGrowth') {
+        const w = windows(r), early = (w[1].earned + w[2].earned) / 2;
+        return early > 0 ? late.reduce((sum, i) => sum + w[i].earned, 0) / 5 / early : null;
+      }
+      const inPlay = Object.values(r.washedPerWindow ?? {}).filter((list) => late.some((i) => typeof list[i] === 'number'))
+        .map((list) => late.reduce((sum, i) => sum + (list[i] ?? 0), 0));
+      const busiest = Math.max(0, ...inPlay);
+      return busiest > 0 ? Math.min(...inPlay) / busiest : null;
+    }
     default: return valueAt(r, t.figure, t.at);
   }
 }
@@ -135,7 +154,8 @@ test('the table holds every run, each figure as its report gives it and coloured
       if (typeof want === 'number') assert.ok(Math.abs(cell.value - want) < 1e-9, `${where}: ${cell.value} against ${want}`);
       else assert.equal(cell.value, want, where);
       assert.equal(cell.pass, passes(t, want), `${where}: green when met`);
-      const shown = want === null ? '—' : typeof want === 'boolean' ? (want ? 'yes' : 'no') : t.unit === 's' ? clock(want) : String(want);
+      const shown = want === null ? '—' : typeof want === 'boolean' ? (want ? 'yes' : 'no') : t.unit === 's' ? clock(want)
+        : Number.isInteger(want) ? String(want) : want.toFixed(2);
       assert.equal(cell.text.replace(/\u2009/g, ''), shown, `${where}: shown as`);
       cell.pass ? ++passed : ++failed;
     }
