@@ -49,7 +49,7 @@ ol.marks .dot{display:inline-block;width:8px;height:8px;border-radius:50%;margin
 .pair{display:grid;grid-template-columns:1fr;gap:0}
 table{border-collapse:separate;border-spacing:0;width:100%;background:#fff;border:1px solid var(--line);border-radius:10px;overflow:hidden;font-variant-numeric:tabular-nums}
 th,td{padding:7px 10px;text-align:right;border-bottom:1px solid var(--line)}
-th{background:#f1f5f9;font-size:13px;vertical-align:bottom}
+th{background:#f1f5f9;font-size:13px;vertical-align:bottom;min-width:72px}
 th small{display:block;font-weight:400;color:var(--soft)}
 th:first-child,td:first-child,th:nth-child(2),td:nth-child(2){text-align:left}
 td.pass{color:var(--pass);background:var(--pass-bg)}
