@@ -91,6 +91,49 @@ struct Scratch {
     }
 };
 
+// One run of the batch: the autopilot from the start button, on its own data directory
+// (which also holds its error stream), with the seed, the profile and every --set.
+ChildRun PlanRun(const std::string& sim, const BalanceOptions& o, unsigned seed, const std::string& profile,
+                 const fs::path& dataDir, const fs::path& report) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6g", o.seconds);
+    ChildRun run;
+    run.argv = {sim, "--seconds", seconds, "--click", "startBtn", "--autopilot"};
+    if (!profile.empty()) run.argv.insert(run.argv.end(), {"--autopilot-profile", profile});
+    run.argv.insert(run.argv.end(),
+                    {"--seed", std::to_string(seed), "--data-dir", dataDir.string(), "--report", report.string()});
+    for (const std::string& set : o.sets) run.argv.insert(run.argv.end(), {"--set", set});
+    run.errFile = dataDir.string() + ".err";
+    return run;
+}
+
+// "12/24 runs, 35 s": redrawn each second on a terminal; into a file, a line per run that ends.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream& err, size_t runs, std::chrono::steady_clock::time_point start)
+        : err_(err), runs_(runs), start_(start), terminal_(::isatty(2)) {}
+    void Show(size_t done) {
+        const long long second =
+            static_cast<long long>(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+        if (done == shown_ && (!terminal_ || second == second_)) return;
+        shown_ = done;
+        second_ = second;
+        err_ << (terminal_ ? "\r" : "") << done << "/" << runs_ << " runs, " << second << " s" << (terminal_ ? "" : "\n")
+             << std::flush;
+    }
+    void End() {
+        if (terminal_) err_ << "\n";
+    }
+
+private:
+    std::ostream& err_;
+    size_t runs_;
+    std::chrono::steady_clock::time_point start_;
+    bool terminal_;
+    size_t shown_ = SIZE_MAX;
+    long long second_ = -1;
+};
+
 }  // namespace
 
 int BalanceMain::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -141,39 +184,17 @@ int BalanceMain::Main(const std::vector<std::string>& args, std::ostream& out, s
     page.profiles = options.profiles.empty() ? std::vector<std::string>{""} : options.profiles;
     std::vector<ChildRun> runs;
     std::vector<std::string> names;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.6g", options.seconds);
     for (const std::string& profile : page.profiles)
         for (unsigned seed : options.seeds) {
-            const std::string name = "seed-" + std::to_string(seed) + (profile.empty() ? "" : "-" + profile);
-            ChildRun run;
-            run.argv = {sim, "--seconds", seconds, "--click", "startBtn", "--autopilot"};
-            if (!profile.empty()) run.argv.insert(run.argv.end(), {"--autopilot-profile", profile});
-            run.argv.insert(run.argv.end(), {"--seed", std::to_string(seed), "--data-dir", (scratch.dir / name).string(),
-                                             "--report", (reports / (name + ".json")).string()});
-            for (const std::string& set : options.sets) run.argv.insert(run.argv.end(), {"--set", set});
-            run.errFile = (scratch.dir / (name + ".err")).string();
-            runs.push_back(std::move(run));
-            names.push_back(name);
+            names.push_back("seed-" + std::to_string(seed) + (profile.empty() ? "" : "-" + profile));
+            runs.push_back(PlanRun(sim, options, seed, profile, scratch.dir / names.back(), reports / (names.back() + ".json")));
             page.runs.push_back(BalanceRun{seed, profile, {}});
         }
 
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-    const bool terminal = ::isatty(2);
-    size_t shown = SIZE_MAX;
-    long long shownSecond = -1;
-    auto progress = [&](size_t done) {
-        const long long second = static_cast<long long>(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-        // On a terminal the line is redrawn each second; into a file, once per run that ends.
-        if (done == shown && (!terminal || second == shownSecond)) return;
-        shown = done;
-        shownSecond = second;
-        err << (terminal ? "\r" : "") << done << "/" << runs.size() << " runs, " << second << " s"
-            << (terminal ? "" : "\n") << std::flush;
-    };
-    const PoolResult result = RunPool::RunAll(runs, jobs, progress);
-    if (terminal) err << "\n";
+    ProgressLine progress(err, runs.size(), wallStart);
+    const PoolResult result = RunPool::RunAll(runs, jobs, [&](size_t done) { progress.Show(done); });
+    progress.End();
     if (result.interrupted) {
         err << "laundry-balance: interrupted; the runs were stopped and nothing was written\n";
         return 1;
