@@ -16,7 +16,7 @@ const char* kStyle = R"(
 :root{--ink:#1f2937;--soft:#6b7280;--line:#e5e7eb;--pass:#166534;--pass-bg:#dcfce7;--fail:#b91c1c;--fail-bg:#fee2e2}
 *{box-sizing:border-box}
 body{margin:0;background:#f8fafc;color:var(--ink);font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif}
-main{max-width:1080px;margin:0 auto;padding:28px 24px 60px}
+main{max-width:1240px;margin:0 auto;padding:28px 24px 60px}
 h1{font-size:28px;margin:0 0 4px}
 h2{font-size:20px;margin:36px 0 6px}
 h3{font-size:16px;margin:18px 0 4px;color:#374151}
@@ -48,8 +48,9 @@ ol.marks{list-style:none;display:flex;flex-wrap:wrap;gap:2px 14px;padding:6px 4p
 ol.marks .dot{display:inline-block;width:8px;height:8px;border-radius:50%;margin-right:5px;vertical-align:1px}
 .pair{display:grid;grid-template-columns:1fr;gap:0}
 table{border-collapse:separate;border-spacing:0;width:100%;background:#fff;border:1px solid var(--line);border-radius:10px;overflow:hidden;font-variant-numeric:tabular-nums}
-th,td{padding:7px 10px;text-align:right;border-bottom:1px solid var(--line)}
-th{background:#f1f5f9;font-size:13px;vertical-align:bottom;min-width:72px}
+th,td{padding:7px 8px;text-align:right;border-bottom:1px solid var(--line)}
+th{background:#f1f5f9;font-size:13px;vertical-align:bottom}
+th[data-key]{min-width:66px}
 th small{display:block;font-weight:400;color:var(--soft)}
 th:first-child,td:first-child,th:nth-child(2),td:nth-child(2){text-align:left}
 td.pass{color:var(--pass);background:var(--pass-bg)}

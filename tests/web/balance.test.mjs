@@ -24,7 +24,7 @@ import { readPng } from './support/png.mjs';
 const root = new URL('../..', import.meta.url).pathname;
 const shots = join(process.env.LAUNDRY_WEB_DIR ?? join(root, 'build/web'), 'screenshots');
 const targets = JSON.parse(readFileSync(join(root, 'assets/balance/targets.json'), 'utf8')).targets;
-const view = { width: 1100, height: 900, scale: 1 };
+const view = { width: 1280, height: 900, scale: 1 };
 
 let scratch, page, reports, browser;
 
