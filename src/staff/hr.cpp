@@ -1,5 +1,6 @@
 #include "staff/hr.h"
 
+#include "data/game_saver.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -230,6 +231,7 @@ void HR::Buy(int& price, bool (HR::*operation)(), int (HR::*newPrice)() const) {
     RefreshLabels();
     CheckMoney();
     gold->RefreshText();
+    GameSaver::Instance().Save();  // phones stop apps without warning: a purchase is kept at once
 }
 
 void HR::Reflect(engine::Reflector& r) {

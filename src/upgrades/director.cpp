@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "data/game_saver.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -204,6 +205,7 @@ void Director::Buy(const Offer& offer) {
     RefreshPrice(offer);
     CheckMoney();
     if (GoldManager* gold = FloorMoney::Manager()) gold->RefreshText();
+    GameSaver::Instance().Save();  // phones stop apps without warning: a purchase is kept at once
 }
 
 void Director::ShowPanel(bool shown) { UpgradePanel::SetShown(UIList, shown); }
