@@ -151,30 +151,35 @@ async function startPlaying(page = browser.page) {
 }
 
 // Walks the player onto an unlock zone and stands there until it is paid
-// for; the money after the purchase.
+// for (its paying area is gone then); the money after the purchase. A walk that
+// ends beside the zone is aimed again from where the player stands.
 async function buyZone(page, zone) {
-  const before = await shownMoney(page);
-  const player = await inspect('Player', page), target = await inspect(zone, page);
+  const target = await inspect(zone, page);
   assert.ok(target.found && target.active, `${zone} is in the shop`);
-  const [dx, dy] = [target.onScreen[0] - player.onScreen[0], target.onScreen[1] - player.onScreen[1]];
-  const along = Math.hypot(dx, dy);
-  const from = [phone.width / 2, phone.height * 0.6];
-  await page.touch('touchStart', [from]);
-  for (let i = 1; i <= 6; ++i) {
-    await page.touch('touchMove', [[from[0] + (12 * i * dx) / along, from[1] + (12 * i * dy) / along]]);
-    await new Promise((r) => setTimeout(r, 20));
+  const flat = (o) => [o.position[0], o.position[2]];
+  const [zx, zz] = flat(target);
+  const away = async () => { const [px, pz] = flat(await inspect('Player', page)); return Math.hypot(px - zx, pz - zz); };
+  const open = async () => (await inspect(`${zone}/Area`, page)).active;  // the paying area goes when paid
+  for (let walk = 0; walk < 6 && (await open()); ++walk) {
+    const [player, here] = [await inspect('Player', page), await inspect(zone, page)];  // the camera follows the player
+    const [dx, dy] = [here.onScreen[0] - player.onScreen[0], here.onScreen[1] - player.onScreen[1]];
+    const along = Math.hypot(dx, dy);
+    const from = [phone.width / 2, phone.height * 0.6];
+    await page.touch('touchStart', [from]);
+    for (let i = 1; i <= 6; ++i) {
+      await page.touch('touchMove', [[from[0] + (12 * i * dx) / along, from[1] + (12 * i * dy) / along]]);
+      await new Promise((r) => setTimeout(r, 15));
+    }
+    const end = Date.now() + 3000;
+    while (Date.now() < end && (await away()) > 0.35);
+    await page.touch('touchEnd', []);
+    // Standing on it, the zone takes the money step by step.
+    const until = Date.now() + 4000;
+    while (Date.now() < until && (await open())) await new Promise((r) => setTimeout(r, 100));
   }
-  // Released as soon as the zone takes money: the player then stands on it.
-  await waitFor(`the player on ${zone}`, async () => (await shownMoney(page)) < before, 15, page);
-  await page.touch('touchEnd', []);
-  let last = before, steady = 0;
-  await waitFor(`${zone} to be paid for`, async () => {
-    const money = await shownMoney(page);
-    steady = money < before && money === last ? steady + 1 : 0;
-    last = money;
-    return steady >= 15;
-  }, 30, page);
-  return last;
+  assert.ok(!(await open()), `${zone} was bought`);
+  await new Promise((r) => setTimeout(r, 200));
+  return shownMoney(page);
 }
 
 // How loud the game's output is over a moment (root mean square of the
@@ -423,43 +428,35 @@ test('the page is installable: manifest, icons and favicon', async () => {
   });
 });
 
-test('a purchase is kept from the moment it is made (the page then crashes: no time to save)', async () => {
-  const site = await serveFolder(web);  // an address of its own: storage of its own
-  try {
-    const save = saveFromSim(rich);
-    let page = await openGame(site.url, save);
-    await startPlaying(page);
-    const after = await buyZone(page, 'UnlockWashingMachineBack');
-    await shot('8-bought.png', page);
+// Ways a tab goes right after a purchase: closed by the player (pagehide),
+// or crashed (nothing at all: only the save made at the purchase counts).
+const endings = {
+  'the tab closed at once': async (page) => {},
+  'the page crashed a moment later': async (page) => {
     await new Promise((r) => setTimeout(r, 1000));
-    // The tab dies: no pagehide, no visibilitychange. (The crash gets no answer.)
     const crashed = new Promise((done) => page.listen((m) => { if (m.method === 'Inspector.targetCrashed') done(); }));
-    page.send('Page.crash').catch(() => {});
+    page.send('Page.crash').catch(() => {});  // the crash gets no answer
     await crashed;
-    await page.close();
-    page = await openGame(site.url);
-    assert.equal(await shownMoney(page), after, 'the money after the purchase');
-    await page.close();
-  } finally {
-    await site.close();
-  }
-});
-
-test('a purchase then the tab closed at once: it is kept', async () => {
-  const site = await serveFolder(web);
-  try {
-    const save = saveFromSim(rich);
-    let page = await openGame(site.url, save);
-    await startPlaying(page);
-    const after = await buyZone(page, 'UnlockWashingMachineBack');
-    await page.close();
-    page = await openGame(site.url);
-    assert.equal(await shownMoney(page), after, 'the money after the purchase');
-    await page.close();
-  } finally {
-    await site.close();
-  }
-});
+  },
+};
+for (const [ending, end] of Object.entries(endings)) {
+  test(`a purchase is kept: ${ending}`, async () => {
+    const site = await serveFolder(web);  // an address of its own: storage of its own
+    try {
+      let page = await openGame(site.url, saveFromSim(rich));
+      await startPlaying(page);
+      const after = await buyZone(page, 'UnlockWashingMachineBack');
+      await shot('8-bought.png', page);
+      await end(page);
+      await page.close();
+      page = await openGame(site.url);
+      assert.equal(await shownMoney(page), after, 'the money after the purchase');
+      await page.close();
+    } finally {
+      await site.close();
+    }
+  });
+}
 
 test('two tabs: the second takes the game over, the first stops and writes nothing more', async () => {
   const site = await serveFolder(web);
@@ -561,6 +558,7 @@ test('a browser without WebGL 2 tells the player so', async () => {
 });
 
 test('a second visit with the server stopped still reaches the prepare panel (the service worker)', async () => {
+  await browser.page.send('Page.bringToFront');  // other tabs came and went: a tab behind draws no frames
   const active = await browser.evaluate(`navigator.serviceWorker.ready.then((r) => !!r.active)`);
   assert.ok(active, 'the service worker is active');
   await waitFor('the service worker to control the page', () => browser.evaluate('!!navigator.serviceWorker.controller'), 20);
