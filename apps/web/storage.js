@@ -107,11 +107,13 @@ Module['preRun'].push(function () {
   window.addEventListener('pagehide', function () { tellGame(true); });
   window.addEventListener('pageshow', function (e) { if (e.persisted && document.visibilityState === 'visible') tellGame(false); });
 
-  // Another tab takes the game: save here, stop, and let it go.
+  // Another tab takes the game: save here (when asked; a tab whose lock was
+  // taken has been left behind, and its game must not write over the new
+  // one's), stop, and let it go.
   var release = null;
-  function giveUp() {
+  function giveUp(asked) {
     if (!owner) return;
-    tellGame(true);
+    if (asked === true) tellGame(true);
     owner = false;
     if (Module['pauseMainLoop']) Module['pauseMainLoop']();
     if (Module['SDL2'] && Module['SDL2'].audioContext) Module['SDL2'].audioContext.suspend();
@@ -136,7 +138,7 @@ Module['preRun'].push(function () {
   addRunDependency('laundry-data');
   if (!navigator.locks || typeof BroadcastChannel === 'undefined') { load(); return; }
   var channel = new BroadcastChannel('laundry-shop');
-  channel.onmessage = function (e) { if (e.data === 'take-over') giveUp(); };
+  channel.onmessage = function (e) { if (e.data === 'take-over') giveUp(true); };
   var granted = false;
   function hold(lock) {
     granted = true;
