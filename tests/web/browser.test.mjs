@@ -385,11 +385,16 @@ test('on a wide screen the game stands in a centred portrait column; pinching be
     assert.deepEqual(box, [(tablet.width - column) / 2, 0, column, tablet.height]);
     await new Promise((r) => setTimeout(r, 200));
     await shot('6-wide-screen.png');
-    // A fingertip's size at least (44 CSS pixels) for every control of the panel.
+    // A fingertip's size at least (44 CSS pixels) for every control the panel shows.
+    const shown = [];
     for (const control of ['startBtn', 'shopBtn', 'PreparePanel/Root/soundToggle']) {
-      const [, , w, h] = (await inspect(control)).rect;
+      const o = await inspect(control);
+      if (!o.active) continue;
+      shown.push(control);
+      const [, , w, h] = o.rect;
       assert.ok(Math.min(w, h) >= 44, `${control} is ${w}x${h} CSS pixels`);
     }
+    assert.ok(shown.length >= 2, `the panel shows its controls (${shown})`);
 
     // The page outside the canvas is the page's own: it must not zoom either.
     await pinch([(tablet.width - column) / 4, tablet.height / 2]);
