@@ -19,7 +19,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { Chromium } from './support/chromium.mjs';
-import { readPng } from './support/png.mjs';
+import { decodePng } from './support/png.mjs';
 
 const root = new URL('../..', import.meta.url).pathname;
 const shots = join(process.env.LAUNDRY_WEB_DIR ?? join(root, 'build/web'), 'screenshots');
@@ -255,12 +255,12 @@ test('the page stands alone and its screenshot shows the colours it claims', asy
   const png = Buffer.from(data, 'base64');
   mkdirSync(shots, { recursive: true });
   writeFileSync(join(shots, 'balance-report.png'), png);
-  const image = readPng(png);
+  const image = decodePng(png);
   assert.equal(image.width, view.width);
   // A cell's corner (its background, clear of the text), and the middle of the tallest bar.
   const near = (got, want, what) => assert.ok(got.every((v, i) => Math.abs(v - want[i]) <= 12), `${what}: ${got} against ${want}`);
-  const corner = (r) => image.at(Math.round(r.x + 3), Math.round(r.y + 3));
+  const corner = (r) => image.pixel(Math.round(r.x + 3), Math.round(r.y + 3));
   if (box.pass) near(corner(box.pass), [0xdc, 0xfc, 0xe7], 'a met target is green');
   if (box.fail) near(corner(box.fail), [0xfe, 0xe2, 0xe2], 'a missed target is red');
-  near(image.at(Math.round(box.bar.x + box.bar.w / 2), Math.round(box.bar.y + box.bar.h / 2)), [0x0f, 0x9d, 0x8a], 'the bars are drawn');
+  near(image.pixel(Math.round(box.bar.x + box.bar.w / 2), Math.round(box.bar.y + box.bar.h / 2)), [0x0f, 0x9d, 0x8a], 'the bars are drawn');
 });
