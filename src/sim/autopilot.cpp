@@ -14,8 +14,10 @@
 #include "floor/player.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
+#include "player/player_move2.h"
 #include "customers/waste_basket.h"
 #include "flow/game_controller.h"
+#include "flow/ui_game_prepare.h"
 #include "flow/ui_game_win.h"
 #include "staff/hr.h"
 #include "upgrades/director.h"
@@ -31,15 +33,16 @@
 
 namespace {
 
-bool g_hasStartMoney = false;
-int g_startMoney = 0;
+// The autopilot of the run now (one per run).
+const Autopilot* g_current = nullptr;
 
 constexpr float kArrive = 0.25f;        // closer than this to a target counts as there
 constexpr float kFullDragPixels = 120;  // well past the mover's full-speed distance
 constexpr float kStuckAfter = 1.0f;     // seconds without headway before stepping aside
 constexpr float kSidestep = 0.6f;       // seconds of stepping aside
 constexpr float kBackOff = 0.5f;        // seconds of stepping out of an area to enter it again
-constexpr float kGiveUpAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
+constexpr float kBasketAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
+constexpr float kSamePlan = 0.3f;       // targets closer than this are one plan
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 float Distance(const engine::Vector3& a, const engine::Vector3& b) { return (Flat(a) - Flat(b)).magnitude(); }
@@ -148,10 +151,17 @@ void AutopilotSight::Refresh(float dt) {
     director = engine::FindObjectOfType<Director>();
     controller = engine::FindObjectOfType<GameController>(true);
     winPanel = engine::FindObjectOfType<UIGameWin>(true);
+    preparePanel = engine::FindObjectOfType<UIGamePrepare>(true);
 }
 
-bool Autopilot::HasStartMoney() { return g_hasStartMoney; }
-int Autopilot::StartMoney() { return g_startMoney; }
+Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile) { g_current = this; }
+
+Autopilot::~Autopilot() {
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Autopilot::HasStartMoney() { return g_current && g_current->hasStartMoney_; }
+int Autopilot::StartMoney() { return g_current ? g_current->startMoney_ : 0; }
 
 bool Autopilot::ChooseTarget(Target& target) {
     GameManager* gm = GameManager::Instance();
@@ -229,7 +239,7 @@ bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Targ
     // Full hands wait where room will come: a machine that can still wash, a
     // counter whose customers take. A stack that stays full and unchanged for
     // long, or that nothing can ever take, goes into the waste basket.
-    const bool giveUp = idleWithItems_ > kGiveUpAfter;
+    const bool giveUp = idleWithItems_ > kBasketAfter;
     if (!giveUp && dirty > 0 &&
         Nearest(shop.machines, here, [](WashingMachine* m) { return !m->IsOutputAreaFull(); }, InputOf, area))
         return go(area);
@@ -261,10 +271,10 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
         Release(host);
         return;
     }
-    if (!g_hasStartMoney)
+    if (!hasStartMoney_)
         if (::GoldManager* gold = gm->GoldManager()) {
-            g_hasStartMoney = true;
-            g_startMoney = gold->NowMoney();
+            hasStartMoney_ = true;
+            startMoney_ = gold->NowMoney();
         }
     const engine::Vector3 here = player->transform()->position();
     ::Collector* collector = player->Collector();
@@ -277,6 +287,7 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
     if (Tap(host)) return;
     Target chosen;
     bool go = ChooseTarget(chosen);
+    ReactLate(host.fixedDeltaTime(), go, chosen);
     const engine::Vector3 target = chosen.position;
     targetArea_ = chosen.area;
     // Standing in the area it wants without the collector working there (it came
@@ -299,6 +310,20 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
         return;
     }
     Steer(host, here, target);
+}
+
+void Autopilot::ReactLate(float dt, bool& go, Target& target) {
+    if (profile_.reactionSeconds <= 0) return;
+    const bool same = go == actedGo_ && (!go || (Distance(target.position, acted_.position) < kSamePlan &&
+                                                 target.area.get() == acted_.area.get()));
+    planHeld_ = same ? 0.0f : planHeld_ + dt;
+    if (planHeld_ >= profile_.reactionSeconds) {
+        actedGo_ = go;
+        acted_ = target;
+        planHeld_ = 0.0f;
+    }
+    go = actedGo_;
+    target = acted_;
 }
 
 void Autopilot::Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to) {
@@ -337,6 +362,9 @@ void Autopilot::Steer(engine::HeadlessHost& host, const engine::Vector3& from, c
     }
     // Full speed far away, slowing down close to the target so it is not overshot.
     float pixels = distance > 1.0f ? kFullDragPixels : 12.0f + 8.0f * distance;
+    if (profile_.speedShare < 1.0f)
+        if (const auto* mover = dynamic_cast<const PlayerMove2*>(GameManager::Instance()->Player()->PlayerMoveComponent()))
+            pixels = std::min(pixels, std::max(mover->maxSwipeDistance * profile_.speedShare, mover->swipeRejetion + 1.0f));
     engine::Vector2 point = origin_ + dir * pixels;
     if (!pressed_) {
         host.PointerDown(origin_);
