@@ -43,6 +43,7 @@ constexpr float kSidestep = 0.6f;       // seconds of stepping aside
 constexpr float kBackOff = 0.5f;        // seconds of stepping out of an area to enter it again
 constexpr float kBasketAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
 constexpr float kSamePlan = 0.3f;       // targets closer than this are one plan
+constexpr float kStayPatience = 5.0f;   // seconds at a working area without the hands changing before moving on
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 float Distance(const engine::Vector3& a, const engine::Vector3& b) { return (Flat(a) - Flat(b)).magnitude(); }
@@ -124,6 +125,21 @@ bool Nearest(const std::vector<T*>& list, const engine::Vector3& here, Ok ok, Ar
     return out != nullptr;
 }
 
+// Whether an area the player stands in is still loading or unloading for it.
+bool StayHere(const Collector& c, const Shop& shop) {
+    const bool cleanInHand = Carried(c, ECollectableItemType::CleanCloth) > 0;
+    const bool dirtyInHand = Carried(c, ECollectableItemType::DirtyCloth) > 0;
+    for (CounterProducer* d : shop.drops)
+        if (StayAt(c, d, d->outputArea.get(), true) && !cleanInHand) return true;
+    for (WashingMachine* m : shop.machines) {
+        if (StayAt(c, m, m->inputArea.get(), false)) return true;
+        if (StayAt(c, m, m->outputArea.get(), true) && !dirtyInHand) return true;
+    }
+    for (NewCounterProducer* p : shop.picks)
+        if (StayAt(c, p, p->inputArea.get(), false)) return true;
+    return false;
+}
+
 CollectingArea* InputOf(Producer* p) { return p->inputArea.get(); }
 CollectingArea* OutputOf(Producer* p) { return p->outputArea.get(); }
 
@@ -171,17 +187,10 @@ bool Autopilot::ChooseTarget(Target& target) {
     if (!c || !roster) return false;
     const Shop shop(*roster, sight_);
 
-    // Keep at an area that is still working for us.
-    const bool cleanInHand = Carried(*c, ECollectableItemType::CleanCloth) > 0;
-    const bool dirtyInHand = Carried(*c, ECollectableItemType::DirtyCloth) > 0;
-    for (CounterProducer* d : shop.drops)
-        if (StayAt(*c, d, d->outputArea.get(), true) && !cleanInHand) return false;
-    for (WashingMachine* m : shop.machines) {
-        if (StayAt(*c, m, m->inputArea.get(), false)) return false;
-        if (StayAt(*c, m, m->outputArea.get(), true) && !dirtyInHand) return false;
-    }
-    for (NewCounterProducer* p : shop.picks)
-        if (StayAt(*c, p, p->inputArea.get(), false)) return false;
+    // Keep at an area that is still working for us, while the hands change:
+    // standing where two areas overlap, the collector works at one of them
+    // and the other's items never come.
+    if (handSteadySeconds_ < kStayPatience && StayHere(*c, shop)) return false;
     const engine::Vector3 here = player->transform()->position();
     bool stand = false;
     if (ChooseShopping(here, target, stand)) return !stand;
@@ -261,6 +270,7 @@ void Autopilot::WatchHeadway(const Collector& c, float dt) {
     const int carried = c.ItemsCountInHand();
     if (!c.IsHandFull() || carried != lastCarried_) idleWithItems_ = 0;
     else idleWithItems_ += dt;
+    handSteadySeconds_ = carried != lastCarried_ ? 0.0f : handSteadySeconds_ + dt;
     lastCarried_ = carried;
 }
 

@@ -151,4 +151,5 @@ private:
     float sidestepSeconds_ = 0.0f;
     int lastCarried_ = -1;
     float idleWithItems_ = 0.0f;  // seconds with a full, unchanged stack
+    float handSteadySeconds_ = 0.0f;  // seconds the hands did not change
 };
