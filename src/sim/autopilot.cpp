@@ -43,6 +43,7 @@ constexpr float kSidestep = 0.6f;       // seconds of stepping aside
 constexpr float kBackOff = 0.5f;        // seconds of stepping out of an area to enter it again
 constexpr float kBasketAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
 constexpr float kSamePlan = 0.3f;       // targets closer than this are one plan
+constexpr float kRepathSeconds = 0.25f;
 constexpr float kStayPatience = 5.0f;   // seconds at a working area without the hands changing before moving on
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
@@ -338,17 +339,19 @@ void Autopilot::ReactLate(float dt, bool& go, Target& target) {
 
 void Autopilot::Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to) {
     const float dt = host.fixedDeltaTime();
-    // Round machines and counters along the navmesh: head for the path's next corner.
-    engine::Vector3 next = to;
-    std::vector<engine::Vector3> corners;
-    auto& nav = engine::World::Current()->GetSystem<engine::NavigationSystem>();
-    nav.EnsureBuilt();
-    if (nav.mesh().CalculatePath(from, to, corners) != engine::NavPathStatus::Invalid)
-        for (size_t i = 1; i < corners.size(); ++i)
-            if ((Flat(corners[i]) - Flat(from)).magnitude() > 0.15f || i + 1 == corners.size()) {
-                next = corners[i];
-                break;
-            }
+    // Round machines and counters along the navmesh: head for the path's next
+    // corner. The path is planned again for a new target, else four times a second.
+    pathAge_ += dt;
+    if (corners_.empty() || pathAge_ >= kRepathSeconds || Distance(to, pathTo_) > 0.05f) {
+        pathAge_ = 0;
+        pathTo_ = to;
+        pathCorner_ = 1;
+        auto& nav = engine::World::Current()->GetSystem<engine::NavigationSystem>();
+        nav.EnsureBuilt();
+        if (nav.mesh().CalculatePath(from, to, corners_) == engine::NavPathStatus::Invalid) corners_.clear();
+    }
+    while (pathCorner_ + 1 < corners_.size() && Distance(corners_[pathCorner_], from) <= 0.15f) ++pathCorner_;
+    const engine::Vector3 next = pathCorner_ < corners_.size() ? corners_[pathCorner_] : to;
     float distance = (Flat(to) - Flat(from)).magnitude();
     engine::Vector3 way = Flat(next) - Flat(from);
     if (way.magnitude() < 1e-4f) way = Flat(to) - Flat(from);

@@ -146,6 +146,10 @@ private:
     engine::Vector3 backOffFrom_{};
     bool pressed_ = false;
     engine::Vector2 origin_{540, 760};
+    std::vector<engine::Vector3> corners_;  // the path steered along (Steer)
+    size_t pathCorner_ = 1;
+    engine::Vector3 pathTo_{};
+    float pathAge_ = 0.0f;
     engine::Vector3 lastPosition_{};
     float stuckSeconds_ = 0.0f;
     float sidestepSeconds_ = 0.0f;
