@@ -205,19 +205,20 @@ engine::Routine StaffErrand::GotoOutputTarget() {
         co_await engine::Seconds{chain_->waitAtEmptyOutput(*target)};
         if (sent && chain_->waitsASecondMoreOnceSent) co_await engine::Seconds{1.0f};
     }
+    ReleaseOutput();
+    StartRoutine(PollingInput());
+}
+
+void StaffErrand::ReleaseOutput() {
     if (Producer* target = targetProducer.get()) target->hasOutputBeenOccupied = false;
     isOnLoading_ = false;
     targetProducer = nullptr;
     HasBeganPollingOutut = false;
-    StartRoutine(PollingInput());
 }
 
 void StaffErrand::GiveBackOutput() {
     engine::LogInfo("<color=red>-Debug- " + gameObject()->name() + " makes no headway; output given back</color>");
-    if (Producer* target = targetProducer.get()) target->hasOutputBeenOccupied = false;
-    isOnLoading_ = false;
-    targetProducer = nullptr;
-    HasBeganPollingOutut = false;
+    ReleaseOutput();
     StartRoutine(StepAside());
 }
 

@@ -133,6 +133,8 @@ private:
     void LeaveIdlePlace();
     // After a claim given back: to an idle place for a moment, then poll again.
     engine::Routine StepAside();
+    // Ends the output walk: its claim released, the loading flag cleared.
+    void ReleaseOutput();
     void GiveBackOutput();
     engine::Routine GotoOutputTarget();
     engine::Routine GotoInputTarget();
