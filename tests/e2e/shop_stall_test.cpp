@@ -4,7 +4,8 @@
 // Every whole 2-minute window after the first makes something (customers
 // served, or boxes shipped on the factory) and the report is not stalled;
 // a shop with nobody playing and nobody hired reads stalled, in the game's
-// flow and opened by itself.
+// flow and opened by itself, and so does one that stood still for its first
+// minutes and then served.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -23,7 +24,8 @@ struct StallCase {
     std::string name;
     std::vector<std::string> args;  // with --seconds and --seed
     int seconds = 0;
-    bool stalls = false;  // expected: nothing is made
+    bool stalls = false;  // expected: some 2 minutes of play made nothing
+    bool servesLater = false;  // a stall that recovers: still read as stalled
 };
 
 std::vector<StallCase> Seeded(const std::string& name, std::vector<std::string> args, int seconds,
@@ -51,6 +53,10 @@ std::vector<StallCase> NobodyPlaying() {
         cases.insert(cases.end(), add.begin(), add.end());
     cases.push_back({"nobodyHired_flow", {"--click", "startBtn", "--seconds", "300", "--seed", "1"}, 300, true});
     cases.push_back({"nobodyHired_scene", {"--scene", "Level_3010101", "--seconds", "300", "--seed", "1"}, 300, true});
+    // Nobody plays for five minutes, then the autopilot does (once the timed click is done).
+    cases.push_back({"deadThenPlayed",
+                     {"--click", "startBtn", "--click", "addCoinBtn@300", "--autopilot", "--seconds", "600", "--seed", "1"},
+                     600, true, true});
     return cases;
 }
 
@@ -83,7 +89,9 @@ protected:
             ASSERT_TRUE(r.is_object());
             EXPECT_EQ(r["stalled"], c.stalls) << "stalledAt " << r["stalledAt"].dump();
             if (c.stalls) {
-                EXPECT_TRUE(r["stalledAt"].is_number());
+                ASSERT_TRUE(r["stalledAt"].is_number());
+                EXPECT_LT(r["stalledAt"].get<double>(), 2.0) << "the dead span starts with play";
+                if (c.servesLater) EXPECT_GT(r["customersServed"].get<long long>(), 0);
                 continue;
             }
             EXPECT_TRUE(r["stalledAt"].is_null());
