@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/type_registry.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_painter.h"
 
 ENGINE_REGISTER_COMPONENT(Guide);
@@ -79,7 +80,7 @@ void Guide::Place(const GuideView& view) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !CanPlay() || target_.step == GuideStep::None || fade_.Alpha() <= 0.0f) return;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float k = h / 1920.0f;
+    const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
     const engine::Vector3 above = camera->WorldToScreenPoint(target_.position + engine::Vector3{0, arrowHeight, 0});
     const engine::Vector3 ground = camera->WorldToScreenPoint(target_.position);
     const float margin = kEdgeMargin * k;
@@ -113,7 +114,7 @@ void Guide::Draw() const {
     ImDrawList* list = engine::Gui::OverlayDrawList();
     if (!list) return;
     engine::UiPainter paint(list, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-    const float k = static_cast<float>(engine::Screen::height()) / 1920.0f;
+    const float k = static_cast<float>(engine::Screen::height()) / engine::Canvas::kReferenceHeight;
     const float size = arrow_.place == Arrow::Place::AtTarget ? kOverSize : kFeetSize;
     DrawArrow(paint, arrow_.tip, arrow_.direction, size * k, fade_.Alpha());
 }

@@ -4,6 +4,7 @@
 //
 //   the player's stack grows / shrinks  -> a pop / put-down pop, pitch rising along the stack
 //   a washing machine is at work        -> its hum loops until it stops
+//   a customer pays at a counter        -> the register rings
 //   the money rises                     -> a coin clink, a floating "+N" over the
 //                                          player and a pulse of the coin counter
 //   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
@@ -18,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/tween/tween.h"
 
+class NewCounterProducer;
 class Producer;
 class UIGameResource;
 class UnlockArea;
@@ -50,6 +52,7 @@ private:
     };
     void FollowStack();
     void FollowMachines();
+    void FollowPayments();
     void FollowMoney();
     void FollowZones();
     void FollowLandings();
@@ -63,6 +66,7 @@ private:
     long long money_ = 0;
     float sinceTick_ = 1.0f;
     std::map<const WashingMachine*, std::pair<engine::Ref<WashingMachine>, int>> hums_;
+    std::map<const NewCounterProducer*, int> payments_;  // payments begun, as last seen
     std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen
     std::map<const Producer*, Counts> landed_;
     std::vector<Mark> pops_, puffs_;

@@ -162,13 +162,12 @@ bool StaffErrand::AskOutput(const ErrandLink& link) {
 
 engine::Routine StaffErrand::PollingOutput() {
     while (true) {
-        for (const ErrandLink& link : chain_->links) {
-            if (&link == &chain_->links.front()) {
-                if (targetProducer) break;
-                if (StraightenHand()) co_return;
+        if (!targetProducer) {
+            if (StraightenHand()) co_return;
+            for (const ErrandLink& link : chain_->links) {
+                if (AskOutput(link)) break;
+                co_await engine::NextFrame{};
             }
-            if (AskOutput(link)) break;
-            co_await engine::NextFrame{};
         }
         if (!targetProducer) GoOffTheLanes();
         if (targetProducer) {
