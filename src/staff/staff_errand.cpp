@@ -169,11 +169,11 @@ engine::Routine StaffErrand::PollingOutput() {
                 co_await engine::NextFrame{};
             }
         }
-        if (!targetProducer) GoOffTheLanes();
         if (targetProducer) {
             GoToTarget(&StaffErrand::GotoOutputTarget, "丢失输出区目标");
             co_return;
         }
+        GoOffTheLanes();
     }
 }
 
