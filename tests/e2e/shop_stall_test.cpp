@@ -69,6 +69,15 @@ std::vector<StallCase> Profiles() {
     return cases;
 }
 
+// The balance targets, when the tree has them (assets/balance/targets.json):
+// how many empty 2-minute windows a run may have (0 without the file).
+int AllowedEmptyWindows() {
+    const nlohmann::json t = ReadJson(fs::path(LAUNDRY_TEST_SOURCE_DIR) / "assets/balance/targets.json");
+    if (!t.is_object() || !t.contains("targets")) return 0;
+    const nlohmann::json& empty = t["targets"].value("emptyWindows", nlohmann::json::object());
+    return empty.value("max", 0);
+}
+
 class ShopStallTest : public SimTest {
 protected:
     void RunAll(const std::vector<StallCase>& cases) {
@@ -98,11 +107,16 @@ protected:
             const auto& served = r["servedPerWindow"];
             const auto& factory = r["factoryPerWindow"];
             const size_t windows = static_cast<size_t>(c.seconds / 120);
+            std::string empty;
+            int emptyWindows = 0;
             for (size_t w = 1; w < windows; ++w) {
                 const long long made = (w < served.size() ? served[w].get<long long>() : 0) +
                                        (w < factory.size() ? factory[w]["boxesShipped"].get<long long>() : 0);
-                EXPECT_GT(made, 0) << "nothing served or shipped in minutes " << 2 * w << " to " << 2 * w + 2;
+                if (made > 0) continue;
+                ++emptyWindows;
+                empty += " " + std::to_string(2 * w) + "-" + std::to_string(2 * w + 2);
             }
+            EXPECT_LE(emptyWindows, AllowedEmptyWindows()) << "nothing served or shipped in minutes" << empty;
         }
     }
 };
