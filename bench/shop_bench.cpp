@@ -1,16 +1,15 @@
 // The whole shop per frame: the shipped laundry level fully grown (every
 // unlock zone bought: six machines, both counter pairs, the stations; eight
 // helpers hired at their top speed and capacity), the game interface loaded
-// and the game in play, at a rush hour (customers twice as often and twice
-// as many as the scene allows, with the most bundles), the shop full of
+// and the game in play, at a rush hour (customers three times as often and
+// twice as many as the scene allows, with the most bundles), the shop full of
 // customers and 1,000 cash bundles lying on the floor round it, in one World
-// stepped at 60 frames a second. The autopilot
-// plays for two minutes while the shop fills; in the measured frames the
-// player stands still, the helpers work, and the bench credits the cash
-// customers pay (outside the timing). Counters: machinesWorking (the average
-// over the measured frames; the shop at work keeps three or more busy) and
-// served (customers served in them). Goal: the frame under 0.25 ms (release
-// build).
+// stepped at 60 frames a second. The autopilot plays for two minutes while
+// the shop fills; in the measured minute the player stands still, the
+// helpers work, and the bench credits the cash customers pay (outside the
+// timing). Counters: machinesWorking (the average over the measured frames;
+// the shop at work keeps three or more busy) and served (customers served in
+// them). Goal: the frame under 0.25 ms (release build).
 //
 // An hour of the same shop played by the autopilot, as a whole run:
 //   build/release/laundry-sim --seconds 3600 --click startBtn --grown --autopilot --seed 1
@@ -95,17 +94,17 @@ struct GrownShop {
             while (!hr->IsFullSpeed() && hr->UpgradeWorkerSpeed()) {}
             while (!hr->IsFullCapacity() && hr->UpgradeWorkerCapacity()) {}
         }
-        // Two minutes of play, the machines and helpers settled into their
-        // rhythm, and on until the shop is full of customers.
         CustomerProducer* spawner = GameManager::Instance()->CustomerProducer();
-        // A rush hour: customers come twice as often, twice as many at once,
+        // A rush hour: customers come three times as often, twice as many at once,
         // and bring the most bundles the spawner's table knows (at the scene's
         // pace the six machines mostly wait for clothes).
         while (spawner->carryClothesData.nowLevel + 1 < static_cast<int>(spawner->carryClothesData.carryCountDatas.size()))
             spawner->carryClothesData.LevelUp();
-        spawner->customerProdecerData.minProduceInterval /= 2;
-        spawner->customerProdecerData.maxProduceInterval /= 2;
+        spawner->customerProdecerData.minProduceInterval /= 3;
+        spawner->customerProdecerData.maxProduceInterval /= 3;
         spawner->maxCustomerCount *= 2;
+        // Two minutes of play, the machines and helpers settled into their
+        // rhythm, and on until the shop is full of customers.
         for (int i = 0; i < 60 * kWarmUpSeconds; ++i) Frame();
         for (int i = 0; i < 60 * 120 && spawner->LiveCustomerCount() < spawner->maxCustomerCount; ++i) Frame();
         engine::GameObject* tpl = nullptr;
@@ -151,8 +150,8 @@ void BM_GrownShopFrame(benchmark::State& state) {
     state.counters["cash"] = shop.cash;
     state.counters["objects"] = static_cast<double>(shop.host.world().objects().size());
 }
-// A fixed half minute of play, so that every run measures the same frames of the seeded game.
-BENCHMARK(BM_GrownShopFrame)->Arg(0)->Arg(1000)->Iterations(1800)->Unit(benchmark::kMicrosecond);
+// A fixed minute of play, so that every run measures the same frames of the seeded game.
+BENCHMARK(BM_GrownShopFrame)->Arg(0)->Arg(1000)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
