@@ -132,8 +132,12 @@ void ShopFeedback::FollowMoney() {
     GameManager* gm = GameManager::Instance();
     if (started_ && money > money_) {
         GameSound::Coin();
-        if (::Player* player = gm->Player())
-            pops_.push_back({player->transform()->position(), 0.0f, static_cast<int>(money - money_)});
+        const int amount = static_cast<int>(money - money_);
+        // Bundles credited one after another count up on one pop instead of piling pops on each other.
+        if (!pops_.empty() && pops_.back().age < kPopMergeSeconds)
+            pops_.back().amount += amount;
+        else if (::Player* player = gm->Player())
+            pops_.push_back({player->transform()->position(), 0.0f, amount});
         // Looked for once, not at every credit: a search walks every component of the scene.
         if (!counter_) counter_ = engine::FindObjectOfType<UIGameResource>();
         if (UIGameResource* counter = counter_.get()) {

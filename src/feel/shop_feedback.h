@@ -6,7 +6,8 @@
 //   a washing machine is at work        -> its hum loops until it stops
 //   a customer pays at a counter        -> the register rings
 //   the money rises                     -> a coin clink, a floating "+N" over the
-//                                          player and a pulse of the coin counter
+//                                          player (credits in quick succession add
+//                                          up on one) and a pulse of the coin counter
 //   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
 //   an item lands in a station's area   -> a small puff where it landed
 //
@@ -29,6 +30,7 @@ class ShopFeedback : public engine::Component {
     ENGINE_COMPONENT(ShopFeedback)
 
     static constexpr float kPopSeconds = 0.9f;
+    static constexpr float kPopMergeSeconds = 0.4f;  // a credit this soon after the last pop adds to it
     static constexpr float kPuffSeconds = 0.35f;
     static constexpr float kTickSeconds = 0.09f;
 

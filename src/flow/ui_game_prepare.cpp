@@ -33,3 +33,8 @@ void UIGamePrepare::ConnectButtons() {
         sound->onValueChanged.AddListener([](bool on) { SoundSetting::SetOn(on); });
     }
 }
+
+void UIGamePrepare::OnShowed(IEvent*) {
+    // The setting may have changed during play since.
+    if (engine::Toggle* sound = m_soundToggle.get()) sound->SetIsOnWithoutNotify(SoundSetting::IsOn());
+}
