@@ -60,7 +60,10 @@ void DrawArrow(engine::UiPainter& paint, engine::Vector2 tip, engine::Vector2 di
 
 }  // namespace
 
-void Guide::Start() { buys_ = GuideBuySources::Find(); }
+void Guide::Start() {
+    buys_ = GuideBuySources::Find();
+    memory_.Recall(fade_);
+}
 
 void Guide::LateUpdate() {
     const GuideView view = ReadGuideView(GameManager::Instance(), buys_);
@@ -70,6 +73,7 @@ void Guide::LateUpdate() {
     const bool arrived = !reached_ && target_.step != GuideStep::None && Flat(view.player, target_.position) <= arriveDistance;
     reached_ = reached_ || arrived;
     fade_.Update(target_.step, arrived, Unlocked(view), engine::Time::deltaTime());
+    memory_.Note(fade_);
     Place(view);
     Draw();
 }

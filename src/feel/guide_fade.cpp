@@ -13,6 +13,11 @@ bool GuideFade::Learned() const {
     return std::all_of(std::begin(kLoop), std::end(kLoop), [this](GuideStep s) { return Arrivals(s) >= kTimesPerStep; });
 }
 
+void GuideFade::Learn(GuideStep step) {
+    int& n = arrivals_[static_cast<size_t>(step)];
+    n = std::max(n, kTimesPerStep);
+}
+
 void GuideFade::Update(GuideStep step, bool arrived, int unlocked, float dt) {
     if (unlocked_ >= 0 && unlocked > unlocked_ && Learned()) encoreArrivals_ = kTimesPerStep;
     unlocked_ = unlocked;

@@ -18,6 +18,8 @@ public:
     void Update(GuideStep step, bool arrived, int unlocked, float dt);
 
     bool Learned() const;
+    // The step counts as reached kTimesPerStep times (a player coming back).
+    void Learn(GuideStep step);
     bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
     float Alpha() const { return alpha_; }
     int Arrivals(GuideStep step) const { return arrivals_[static_cast<size_t>(step)]; }
