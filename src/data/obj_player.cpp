@@ -20,7 +20,11 @@ void ObjPlayer::Init() {
 }
 
 ObjShop* ObjPlayer::FindShop(int32_t levelID) {
-    for (ObjShop& shop : shops)
+    return const_cast<ObjShop*>(static_cast<const ObjPlayer*>(this)->FindShop(levelID));
+}
+
+const ObjShop* ObjPlayer::FindShop(int32_t levelID) const {
+    for (const ObjShop& shop : shops)
         if (shop.levelID == levelID) return &shop;
     return nullptr;
 }

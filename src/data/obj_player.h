@@ -26,6 +26,7 @@ public:
 
     // The shop of that level, or nullptr.
     ObjShop* FindShop(int32_t levelID);
+    const ObjShop* FindShop(int32_t levelID) const;
     // The shop of that level, created empty when there is none.
     ObjShop& Shop(int32_t levelID);
     // Drops the shop of that level: it is built afresh next time.

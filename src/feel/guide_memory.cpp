@@ -15,7 +15,8 @@ unsigned Bit(GuideStep step) { return 1u << static_cast<unsigned>(step); }
 }  // namespace
 
 void GuideMemory::Recall(GuideFade& fade) {
-    const ObjShop* shop = ShopRecord::Find();
+    levelID_ = ShopRecord::LevelID();
+    const ObjShop* shop = ShopRecord::Find(levelID_);
     if (!shop) return;
     for (GuideStep step : kSteps)
         if (std::find(shop->guideLearned.begin(), shop->guideLearned.end(), GuideStepName(step)) !=
@@ -28,7 +29,7 @@ void GuideMemory::Recall(GuideFade& fade) {
 void GuideMemory::Note(const GuideFade& fade) {
     for (GuideStep step : kSteps) {
         if ((noted_ & Bit(step)) || fade.Arrivals(step) < GuideFade::kTimesPerStep) continue;
-        ObjShop* shop = ShopRecord::Get();
+        ObjShop* shop = ShopRecord::Get(levelID_);
         if (!shop) return;
         noted_ |= Bit(step);
         shop->guideLearned.push_back(GuideStepName(step));

@@ -2,6 +2,7 @@
 
 #include "data/game_consts.h"
 #include "data/game_saver.h"
+#include "floor/game_manager.h"
 #include "platform/type_registry.h"
 #include "upgrades/shop_record.h"
 
@@ -20,11 +21,14 @@ long long Bought(const ObjShop& shop) {
 
 }  // namespace
 
+bool ShopProgress::OwnLevel() const { return levelID_ != 0 && registry_ && registry_.get() == GameManager::Instance(); }
+
 void ShopProgress::Awake() {
-    if (ShopRecord::LevelID() == 0) return;
-    keeping_ = true;
+    levelID_ = ShopRecord::LevelID();
+    if (levelID_ == 0) return;
+    registry_ = GameManager::Instance();
     zones_ = FindShopZones();
-    ObjShop* saved = ShopRecord::Find();
+    ObjShop* saved = ShopRecord::Find(levelID_);
     if (!saved) return;
     rebuilt_ = *saved;
     RebuildShop(zones_, rebuilt_);
@@ -36,21 +40,20 @@ void ShopProgress::Awake() {
 }
 
 void ShopProgress::Start() {
-    if (keeping_) RebuildAfterStart(rebuilt_);
+    if (OwnLevel()) RebuildAfterStart(rebuilt_);
 }
 
 void ShopProgress::LateUpdate() {
-    if (!keeping_) return;
-    ObjShop* shop = ShopRecord::Get();
-    if (!shop) return;
+    if (!OwnLevel()) return;
+    ObjShop* shop = ShopRecord::Get(levelID_);
     const long long before = Bought(*shop);
     ReadShop(zones_, *shop);
     if (Bought(*shop) > before) GameSaver::Instance().Save();
 }
 
 void ShopProgress::Forget() {
-    const int32_t id = ShopRecord::LevelID();
-    keeping_ = false;
+    const int32_t id = levelID_;
+    levelID_ = 0;
     if (id == 0) return;
     GameSaver::Instance().Record().ForgetShop(id);
     GameSaver::Instance().Save();

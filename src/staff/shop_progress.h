@@ -12,12 +12,16 @@
 //               saves the record at once, so a phone stopping the app
 //               loses nothing bought
 //
-// One per level scene, on the scene's last object: its Awake must come
-// after the rest of the scene has woken.
+// The level is taken when the scene wakes: the level loader names the next
+// level while the old scene still runs, and the old scene must not write
+// into the new level's shop. One per level scene, on the scene's last
+// object: its Awake must come after the rest of the scene has woken.
 #pragma once
 #include "data/obj_shop.h"
 #include "platform/engine.h"
 #include "staff/shop_state.h"
+
+class GameManager;
 
 class ShopProgress : public engine::Component {
     ENGINE_COMPONENT(ShopProgress)
@@ -31,7 +35,11 @@ class ShopProgress : public engine::Component {
     void Forget();
 
 private:
+    // The level's own registry is the current one (not so while a level change runs).
+    bool OwnLevel() const;
+
+    int32_t levelID_ = 0;  // the level this scene is, taken when it wakes; 0: nothing is kept
+    engine::Ref<GameManager> registry_;
     ShopZones zones_;
     ObjShop rebuilt_;  // the shop rebuilt at Awake
-    bool keeping_ = false;
 };

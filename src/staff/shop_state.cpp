@@ -77,10 +77,11 @@ void ReadShop(const ShopZones& zones, ObjShop& shop) {
         auto it = std::find_if(shop.upgrades.begin(), shop.upgrades.end(),
                                [&](const ObjShopTrack& t) { return t.name == track.name; });
         if (it == shop.upgrades.end()) it = shop.upgrades.insert(shop.upgrades.end(), {track.name, 0});
-        it->level = level;
+        it->level = std::max(it->level, level);  // what was bought stays bought, whatever the tables hold now
     }
     GameManager* gm = GameManager::Instance();
-    if (const ::WorkerManager* roster = gm ? gm->WorkerManager() : nullptr) shop.staffHired = roster->WorkerCount();
+    if (const ::WorkerManager* roster = gm ? gm->WorkerManager() : nullptr)
+        shop.staffHired = std::max(shop.staffHired, roster->WorkerCount());
     shop.floorCash = FloorCash();
 }
 

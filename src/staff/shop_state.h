@@ -4,8 +4,10 @@
 // scene (the guide's steps are the guide's own): a zone hidden by its unlock
 // is bought (kept in the order the record already has, new ones after it), a
 // zone in sight holds what has been paid into it, a zone not yet in sight
-// keeps what the record says. The floor cash is every bundle lying on the
-// floor or flying to the player or the coin counter, at the cash value.
+// keeps what the record says; levels and hires never fall below the
+// record's (a table cut short keeps what was bought). The floor cash is
+// every bundle lying on the floor or flying to the player or the coin
+// counter, at the cash value.
 //
 // RebuildShop is run once, when the level's objects have woken and before
 // any of them starts: bought zones are unlocked in the order they were

@@ -14,14 +14,8 @@ int32_t LevelID() {
     return GameSaver::Instance().Record().levels.currentLevelID;
 }
 
-ObjShop* Find() {
-    const int32_t id = LevelID();
-    return id != 0 ? GameSaver::Instance().Record().FindShop(id) : nullptr;
-}
+ObjShop* Find(int32_t levelID) { return levelID != 0 ? GameSaver::Instance().Record().FindShop(levelID) : nullptr; }
 
-ObjShop* Get() {
-    const int32_t id = LevelID();
-    return id != 0 ? &GameSaver::Instance().Record().Shop(id) : nullptr;
-}
+ObjShop* Get(int32_t levelID) { return levelID != 0 ? &GameSaver::Instance().Record().Shop(levelID) : nullptr; }
 
 }  // namespace ShopRecord
