@@ -1,9 +1,9 @@
 // UnlockArea: turns the UpgradeArea on the same object into the purchase of
 // new floor content. It owns the price the area drains (RestGoldForUnlock,
 // full at a scene load unless a saved shop is being rebuilt: RestorePaid,
-// RestoreBought) and, once it is paid,
-// shows forUnlockObj and showObjs, hides hideObjs, hides its own object and
-// then switches on particleObjList, in that order. Hiding comes after
+// RestoreBought) and, once it is paid, shows forUnlockObj and showObjs,
+// hides hideObjs, hides its own object and then switches on
+// particleObjList, in that order. Hiding comes after
 // showing, so an object in both lists ends inactive; the particles must live
 // outside this object to be seen.
 #pragma once
