@@ -25,4 +25,17 @@ void ReadInt32(const nlohmann::json& object, const std::string& where, const cha
 void ReadString(const nlohmann::json& object, const std::string& where, const char* field, std::string& out);
 void ReadBool(const nlohmann::json& object, const std::string& where, const char* field, bool& out);
 
+// each(element, its path) for every element of the list `field` of `object`,
+// each one required to be an object; nothing when the field is missing.
+template <class Each>
+void ForEachObject(const nlohmann::json& object, const std::string& where, const char* field, Each each) {
+    const nlohmann::json* list = Field(object, field);
+    if (list == nullptr) return;
+    const std::string name = Sub(where, field);
+    for (std::size_t i = 0; i < Array(*list, name).size(); ++i) {
+        const std::string at = Index(name, i);
+        each(Object((*list)[i], at), at);
+    }
+}
+
 }  // namespace save_json

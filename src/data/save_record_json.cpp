@@ -29,37 +29,25 @@ ordered_json LevelRecordToJson(const ObjLevelRecord& record) {
 }
 
 void BagFromJson(const json& j, const std::string& where, ObjBag& bag) {
-    const json* items = Field(Object(j, where), "items");
-    if (items == nullptr) return;
-    const std::string list = Sub(where, "items");
-    for (std::size_t i = 0; i < Array(*items, list).size(); ++i) {
-        const std::string at = Index(list, i);
-        const json& entry = Object((*items)[i], at);
+    ForEachObject(Object(j, where), where, "items", [&](const json& entry, const std::string& at) {
         ObjItem& item = bag.items.emplace_back(0, 0);
         ReadInt32(entry, at, "itemID", item.itemID);
         ReadInt32(entry, at, "count", item.count);
-    }
+    });
 }
 
 void LevelsFromJson(const json& j, const std::string& where, ObjLevels& levels) {
-    Object(j, where);
-    if (const json* list = Field(j, "levels")) {
-        const std::string name = Sub(where, "levels");
-        for (std::size_t i = 0; i < Array(*list, name).size(); ++i) {
-            const std::string at = Index(name, i);
-            const json& r = Object((*list)[i], at);
-            ObjLevelRecord& record = levels.levels.emplace_back();
-            ReadInt32(r, at, "levelID", record.levelID);
-            ReadInt32(r, at, "score", record.score);
-            ReadInt32(r, at, "bestScore", record.bestScore);
-            int32_t state = static_cast<int32_t>(record.levelState);
-            ReadInt32(r, at, "levelState", state);
-            if (state < static_cast<int32_t>(LevelState::Lock) ||
-                state > static_cast<int32_t>(LevelState::Passed))
-                Fail(Sub(at, "levelState"), "expected 0 (Lock), 1 (Unlock) or 2 (Passed)");
-            record.levelState = static_cast<LevelState>(state);
-        }
-    }
+    ForEachObject(Object(j, where), where, "levels", [&](const json& r, const std::string& at) {
+        ObjLevelRecord& record = levels.levels.emplace_back();
+        ReadInt32(r, at, "levelID", record.levelID);
+        ReadInt32(r, at, "score", record.score);
+        ReadInt32(r, at, "bestScore", record.bestScore);
+        int32_t state = static_cast<int32_t>(record.levelState);
+        ReadInt32(r, at, "levelState", state);
+        if (state < static_cast<int32_t>(LevelState::Lock) || state > static_cast<int32_t>(LevelState::Passed))
+            Fail(Sub(at, "levelState"), "expected 0 (Lock), 1 (Unlock) or 2 (Passed)");
+        record.levelState = static_cast<LevelState>(state);
+    });
     ReadInt32(j, where, "currentLevelID", levels.currentLevelID);
 }
 

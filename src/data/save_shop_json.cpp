@@ -23,17 +23,6 @@ ordered_json ShopToJson(const ObjShop& shop) {
     return j;
 }
 
-// Each element of the list `field` of `object`, as an object with its path; nothing when the field is missing.
-template <class Each> void ForEachObject(const json& object, const std::string& where, const char* field, Each each) {
-    const json* list = Field(object, field);
-    if (list == nullptr) return;
-    const std::string name = Sub(where, field);
-    for (std::size_t i = 0; i < Array(*list, name).size(); ++i) {
-        const std::string at = Index(name, i);
-        each(Object((*list)[i], at), at);
-    }
-}
-
 void ShopFromJson(const json& j, const std::string& where, ObjShop& shop) {
     ReadInt32(j, where, "levelID", shop.levelID);
     ForEachObject(j, where, "zones", [&](const json& z, const std::string& at) {
