@@ -1,7 +1,7 @@
 // The shop a player builds lasts: laundry-sim runs one after the other on
 // one data directory. A shop grown by the autopilot is there in the next run
 // (zones, station levels, staff) and its helpers serve the customers with
-// nobody playing; a save from before shops were kept starts a new shop with
+// nobody playing, the cash left on the floor credited at the next load; a save from before shops were kept starts a new shop with
 // its coins and level; the level chain leads back to the first level as it
 // was left.
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/game_saver_constant.h"
+#include "data/save_file_store.h"
+#include "platform/application.h"
 #include "support/sim_process.h"
 
 namespace {
@@ -64,6 +67,16 @@ TEST_F(ProgressSimTest, TheGrownShopIsThereNextTimeAndItsHelpersServeWithNobodyP
     ASSERT_EQ(windows.size(), 2u) << windows.dump();
     for (size_t w = 0; w < windows.size(); ++w) EXPECT_GT(windows[w].get<int>(), 0) << "window " << w;
     EXPECT_EQ(second["stalled"], false);
+
+    // Nobody picked up the cash the customers paid: it is credited when the level is next loaded.
+    engine::Application::SetPersistentDataPath(data.string());
+    SaveFileStore::SetEncode(true);
+    const std::optional<ObjPlayer> saved = SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier);
+    ASSERT_TRUE(saved && saved->FindShop(3010101));
+    const int floorCash = saved->FindShop(3010101)->floorCash;
+    EXPECT_GT(floorCash, 0);
+    const json third = Run("third", {"--seconds", "1"});
+    EXPECT_EQ(third["money"].get<long long>(), second["money"].get<long long>() + floorCash);
 }
 
 // A save of the format from before shops were kept (a slot the game of that
