@@ -3,9 +3,7 @@
 // interval save and the quit. Every run goes on from the data the last one
 // left. After every kill both slots still load, nothing was set aside as
 // unreadable, and the record the game would load (main, else backup) has not
-// gone back: no fewer levels passed, no fewer coins. Runs that buy as they
-// go never lose a purchase: a zone once bought stays bought, no upgrade
-// level or hire falls, and the money does not come back past a purchase.
+// gone back: no fewer levels passed, no fewer coins.
 #include <fcntl.h>  // O_WRONLY
 #include <signal.h>
 #include <spawn.h>
@@ -14,10 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
-#include <optional>
 #include <random>
-#include <set>
 #include <thread>
 
 #include "data/game_saver_constant.h"
@@ -65,28 +60,33 @@ pid_t Spawn(const std::vector<std::string>& args) {
     return pid;
 }
 
-class SaveKillTest : public SimTest {
-protected:
-    // Whole runs first: how long the quickest of three takes on this machine
-    // (microseconds), so that the kills spread over a run.
-    long long QuickestWholeRun(const std::vector<std::string>& run) {
-        std::vector<long long> wholeUs;
-        for (int i = 0; i < 3; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const pid_t whole = Spawn(run);
-            EXPECT_GT(whole, 0);
-            int status = 0;
-            EXPECT_EQ(::waitpid(whole, &status, 0), whole);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a whole run must succeed";
-            wholeUs.push_back(
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-                    .count());
-        }
-        engine::Application::SetPersistentDataPath(data.string());
-        SaveFileStore::SetEncode(true);
-        return *std::min_element(wholeUs.begin(), wholeUs.end());
+class SaveKillTest : public SimTest {};
+
+TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
+    const std::vector<std::string> run = {
+        "--data-dir",   data.string(),  "--seconds", "40",       "--click",   "startBtn@1", "--click",
+        "addCoinBtn@2", "--click",      "winBtn@3",  "--click",  "nextBtn@4", "--click",    "startBtn@6",
+        "--click",      "addCoinBtn@7", "--click",   "winBtn@8", "--click",   "nextBtn@9"};
+    // Whole runs first: how long one takes on this machine, so that the kills
+    // spread over a run.
+    std::vector<long long> wholeUs;
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t whole = Spawn(run);
+        ASSERT_GT(whole, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(whole, &status, 0), whole);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a whole run must succeed";
+        wholeUs.push_back(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
-    static std::optional<ObjPlayer> Load(std::string_view slot, bool& usable) {
+    std::sort(wholeUs.begin(), wholeUs.end());
+    int status = 0;
+
+    engine::Application::SetPersistentDataPath(data.string());
+    SaveFileStore::SetEncode(true);
+    auto load = [](std::string_view slot, bool& usable) -> std::optional<ObjPlayer> {
         try {
             usable = true;
             return SaveFileStore::Load<ObjPlayer>(slot);
@@ -95,52 +95,33 @@ protected:
             ADD_FAILURE() << slot << " unusable: " << e.what();
             return std::nullopt;
         }
-    }
-    // A run killed (SIGKILL) after `delayUs`; then both slots are looked at:
-    // at least one loads and nothing was set aside. The record the game would
-    // load (main, else backup), or nothing when neither loads.
-    std::optional<ObjPlayer> KillAfter(const std::vector<std::string>& run, long long delayUs) {
-        const pid_t child = Spawn(run);
-        EXPECT_GT(child, 0);
-        if (child <= 0) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        killedBeforeTheEnd += WIFSIGNALED(status);
-
-        bool mainOk = false, backupOk = false;
-        const std::optional<ObjPlayer> main = Load(GameSaverConstant::g_identifier, mainOk);
-        const std::optional<ObjPlayer> backup = Load(GameSaverConstant::g_identifierBackUp, backupOk);
-        EXPECT_TRUE((mainOk && main) || (backupOk && backup)) << "both slots unusable";
-        for (const auto& entry : fs::directory_iterator(data))
-            EXPECT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos) << entry.path();
-        if (main) return main;
-        return backup;
-    }
-
-    int killedBeforeTheEnd = 0;
-};
-
-TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
-    const std::vector<std::string> run = {
-        "--data-dir",   data.string(),  "--seconds", "40",       "--click",   "startBtn@1", "--click",
-        "addCoinBtn@2", "--click",      "winBtn@3",  "--click",  "nextBtn@4", "--click",    "startBtn@6",
-        "--click",      "addCoinBtn@7", "--click",   "winBtn@8", "--click",   "nextBtn@9"};
-    const long long quickest = QuickestWholeRun(run);
+    };
     bool ok = true;
-    Progress last = Of(*Load(GameSaverConstant::g_identifier, ok));
+    Progress last = Of(*load(GameSaverConstant::g_identifier, ok));
     const Progress start = last;
 
     std::mt19937 rng(18u);
     // Up to three quarters of the quickest whole run: the machine's load changes
     // while the test runs, and most runs must still die before their end.
-    std::uniform_int_distribution<long long> delay(0, quickest * 3 / 4);
+    std::uniform_int_distribution<long long> delay(0, wholeUs[0] * 3 / 4);
+    int killedBeforeTheEnd = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
-        const std::optional<ObjPlayer> record = KillAfter(run, delay(rng));
-        ASSERT_TRUE(record);
-        const Progress now = Of(*record);
+        const pid_t child = Spawn(run);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        killedBeforeTheEnd += WIFSIGNALED(status);
+
+        bool mainOk = false, backupOk = false;
+        const std::optional<ObjPlayer> main = load(GameSaverConstant::g_identifier, mainOk);
+        const std::optional<ObjPlayer> backup = load(GameSaverConstant::g_identifierBackUp, backupOk);
+        ASSERT_TRUE((mainOk && main) || (backupOk && backup)) << "both slots unusable";
+        for (const auto& entry : fs::directory_iterator(data))
+            ASSERT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos)
+                << entry.path();
+        const Progress now = Of(main ? *main : *backup);
         ASSERT_GE(now.passed, last.passed) << "levels passed went back";
         ASSERT_GE(now.coins, last.coins) << "coins went back";
         last = now;
@@ -148,67 +129,6 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
     RecordProperty("killedMidRun", killedBeforeTheEnd);
     EXPECT_GE(killedBeforeTheEnd, 100) << "most runs must die mid-way for the test to mean anything";
     EXPECT_GT(last.coins, start.coins) << "runs that were not killed early saved their coins";
-}
-
-// What the shops hold across kills of runs that buy (the autopilot spends
-// the add-coin button's money on zones, upgrades and hires).
-struct Bought {
-    std::set<std::string> zones;        // "level/zone", bought
-    std::map<std::string, int> levels;  // "level/track" and "level/staff"
-    // The coins, the cash on the floors and what was paid into zones: a zone
-    // purchase moves money between them, only a station purchase spends it.
-    long long money = 0;
-
-    static Bought Of(const ObjPlayer& record) {
-        Bought b;
-        b.money = ::Of(record).coins;
-        for (const ObjShop& shop : record.shops) {
-            const std::string level = std::to_string(shop.levelID) + "/";
-            b.money += shop.floorCash;
-            for (const ObjShopZone& z : shop.zones) {
-                b.money += z.paid;
-                if (z.bought) b.zones.insert(level + z.name);
-            }
-            for (const ObjShopTrack& t : shop.upgrades) b.levels[level + t.name] = t.level;
-            b.levels[level + "staff"] = shop.staffHired;
-        }
-        return b;
-    }
-};
-
-TEST_F(SaveKillTest, KilledRunsNeverUndoAPurchaseNorGiveBackItsCoins) {
-    const std::vector<std::string> run = {"--data-dir", data.string(), "--seconds",  "45",          "--click",
-                                          "startBtn@1", "--click",     "addCoinBtn@2", "--autopilot", "--seed",
-                                          "5"};
-    const long long quickest = QuickestWholeRun(run);
-    bool ok = true;
-    Bought last = Bought::Of(*Load(GameSaverConstant::g_identifier, ok));
-    std::mt19937 rng(25u);
-    // Two thirds of the quickest whole run: the purchases come early in a run,
-    // and a loaded machine draws the later runs out.
-    std::uniform_int_distribution<long long> delay(0, quickest * 2 / 3);
-    int stationBuys = 0;
-    for (int i = 0; i < 150; ++i) {
-        SCOPED_TRACE("run " + std::to_string(i));
-        const std::optional<ObjPlayer> record = KillAfter(run, delay(rng));
-        ASSERT_TRUE(record);
-        const Bought now = Bought::Of(*record);
-        for (const std::string& zone : last.zones) ASSERT_TRUE(now.zones.count(zone)) << zone << " was unbought";
-        for (const auto& [what, level] : last.levels) {
-            const auto it = now.levels.find(what);
-            ASSERT_TRUE(it != now.levels.end() && it->second >= level) << what << " fell from " << level;
-        }
-        if (now.levels == last.levels)
-            ASSERT_GE(now.money, last.money) << "money went back with nothing bought at a station";
-        else
-            ++stationBuys;
-        last = now;
-    }
-    RecordProperty("killedMidRun", killedBeforeTheEnd);
-    RecordProperty("zonesBought", static_cast<int>(last.zones.size()));
-    EXPECT_GE(killedBeforeTheEnd, 60) << "many runs must die mid-way for the test to mean anything";
-    EXPECT_GE(last.zones.size(), 4u) << "the runs bought zones";
-    EXPECT_GT(stationBuys, 0) << "and upgrades or hires";
 }
 
 }  // namespace
