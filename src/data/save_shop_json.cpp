@@ -2,10 +2,10 @@
 
 #include "data/save_json_read.h"
 
-namespace {
+using nlohmann::json;
+using nlohmann::ordered_json;
 
-using json = nlohmann::json;
-using ordered_json = nlohmann::ordered_json;
+namespace {
 using namespace save_json;
 
 ordered_json ShopToJson(const ObjShop& shop) {
