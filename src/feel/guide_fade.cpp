@@ -13,9 +13,20 @@ bool GuideFade::Learned() const {
     return std::all_of(std::begin(kLoop), std::end(kLoop), [this](GuideStep s) { return Arrivals(s) >= kTimesPerStep; });
 }
 
+void GuideFade::Learn() {
+    for (GuideStep s : kLoop) Learn(s);
+}
+
 void GuideFade::Learn(GuideStep step) {
     int& n = arrivals_[static_cast<size_t>(step)];
     n = std::max(n, kTimesPerStep);
+}
+
+void GuideFade::NoteStall(bool stalled, float dt) {
+    stalledFor_ = stalled ? stalledFor_ + dt : 0.0f;
+    if (stalledFor_ < kStallSeconds) return;
+    stalledFor_ = 0.0f;
+    if (Learned() && encoreArrivals_ == 0) encoreArrivals_ = 1;
 }
 
 void GuideFade::Update(GuideStep step, bool arrived, int unlocked, float dt) {

@@ -79,6 +79,8 @@ engine::Routine StationPanel::ResetUI() {
     }
     UpgradePanel::SetShown(UIList, false);
     panelReady_ = true;
+    // Bought (or loaded) under the player: the panel opens without a step off and back.
+    if (TriggerCallBack* zone = showUIZone.get()) zone->EnterIfPlayerInside();
 }
 
 void StationPanel::RefreshPrice(const Offer& offer) {

@@ -7,11 +7,7 @@
 
 namespace engine {
 
-using tween_detail::Hooks;
-using tween_detail::Record;
-using tween_detail::Shape;
-using tween_detail::Sink;
-using tween_detail::Value4;
+using namespace tween_detail;
 namespace td = tween_detail;
 
 namespace {
@@ -145,12 +141,19 @@ Tween TweenManager::RotateBy(Quaternion* target, const Vector3& eulerDelta, floa
     return t;
 }
 
+namespace {
+// A punch's swing settings: at least one half-swing, elasticity within [0, 1].
+void SetSwing(Info& info, int vibrato, float elasticity) {
+    info.param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
+    info.param[1] = Mathf::Clamp01(elasticity);
+}
+}  // namespace
+
 Tween TweenManager::Punch(Vector3* target, const Vector3& punch, float duration, int vibrato, float elasticity) {
     Tween t = Create(Shape::Punch, Sink::Vector3Ptr, target, 3, duration);
     Record& r = *Find(t);
     SetTo(r, Value4::Of(punch));
-    InfoOf(r).param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
-    InfoOf(r).param[1] = Mathf::Clamp01(elasticity);
+    SetSwing(InfoOf(r), vibrato, elasticity);
     return t;
 }
 
@@ -159,8 +162,7 @@ Tween TweenManager::PunchRotation(Quaternion* target, const Vector3& punchEuler,
     Tween t = Create(Shape::PunchRotation, Sink::QuaternionPtr, target, 4, duration);
     Record& r = *Find(t);
     SetTo(r, Value4::Of(punchEuler));
-    InfoOf(r).param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
-    InfoOf(r).param[1] = Mathf::Clamp01(elasticity);
+    SetSwing(InfoOf(r), vibrato, elasticity);
     return t;
 }
 
