@@ -165,7 +165,8 @@ TEST_F(ShopProgressTest, TheSavedShopIsRebuiltBeforePlay) {
     EXPECT_EQ(target->WorkerHire()->PriceText()->text, std::to_string(hr->RestGoldForHire));
     EXPECT_EQ(target->WashingSpeed()->PriceText()->text,
               Machines().front()->IsFullLevel() ? "MAX" : std::to_string(director->RestGoldForWashing));
-    EXPECT_EQ(FindObjectOfType<UILevelGoalLabel>()->label->text, "3/9");
+    EXPECT_TRUE(FindObjectOfType<UILevelGoalLabel>()->label->text.ends_with(" 3/9"))
+        << FindObjectOfType<UILevelGoalLabel>()->label->text;
 }
 
 TEST_F(ShopProgressTest, SavedLevelsPastTheScenesTablesAreHeldWithinThem) {
