@@ -68,9 +68,23 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
     }
 }
 
-void SimTimeline::NoteServed(double t) {
+namespace {
+long long ServedByLoadedSpawners() {
     long long now = 0;
     for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) now += s->ServedCount();
+    return now;
+}
+}  // namespace
+
+long long SimTimeline::ServedSoFar() const {
+    long long sum = 0;
+    for (long long n : servedPerWindow_) sum += n;
+    const long long now = ServedByLoadedSpawners();
+    return sum + (now < servedSeen_ ? now : now - servedSeen_);
+}
+
+void SimTimeline::NoteServed(double t) {
+    const long long now = ServedByLoadedSpawners();
     if (now < servedSeen_) servedSeen_ = 0;  // a spawner went away with its scene
     const long long fresh = now - servedSeen_;
     servedSeen_ = now;

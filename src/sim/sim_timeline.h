@@ -39,6 +39,8 @@ public:
     double LevelWonAt() const { return levelWonAt_; }        // < 0: not won
     const std::vector<Purchase>& Purchases() const { return purchases_; }
     const std::vector<long long>& ServedPerWindow() const { return servedPerWindow_; }
+    // Customers served in the run so far, this moment included (spawners of levels gone count).
+    long long ServedSoFar() const;
     int Count(const std::string& kind) const;
     // The most helpers on a roster at once (hired or set in the scene); < 0: no roster seen.
     int MostHelpers() const { return mostHelpers_; }

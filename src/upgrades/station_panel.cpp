@@ -1,5 +1,6 @@
 #include "upgrades/station_panel.h"
 
+#include "data/game_saver.h"
 #include "floor/floor_money.h"
 #include "floor/gold_manager.h"
 #include "floor/trigger_call_back.h"
@@ -108,6 +109,7 @@ void StationPanel::Buy(const Offer& offer) {
     RefreshLabels();
     CheckMoney();
     gold->RefreshText();
+    GameSaver::Instance().Save();  // phones stop apps without warning: a purchase is kept at once
 }
 
 void StationPanel::ReflectPanel(engine::Reflector& r) {

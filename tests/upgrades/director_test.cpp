@@ -1,6 +1,8 @@
 // The director station: its panel found in the real game interface once
 // play begins, opened by the zone, and the three purchases reaching the
 // real player mover, collector and washing machines.
+#include <filesystem>
+
 #include "floor/collector.h"
 #include "floor/player.h"
 #include "floor/washing_machine.h"
@@ -157,6 +159,22 @@ TEST_F(DirectorTest, ExactlyThePriceBuysAndShowsTheNextPrice) {
     EXPECT_FALSE(speed.interactable) << "checked again after the purchase";
     EXPECT_TRUE(speed.mask);
     EXPECT_EQ(speed.color, kNotEnough);
+}
+
+// Phones stop apps without warning: a purchase reaches the slot at once.
+TEST_F(DirectorTest, APurchaseIsSavedAtOnce) {
+    GameSaver::Instance().Load();
+    LoadStation();
+    Play();
+    SetMoney(100);
+    EnterZone();
+    const std::filesystem::path slot = root_ / "data" / "SaveData_1";
+    std::filesystem::remove(slot);
+    Step();
+    ASSERT_FALSE(std::filesystem::exists(slot)) << "nothing else saves meanwhile";
+    Tap(target->PlayerSpeed()->Button());
+    ASSERT_EQ(Mover()->MoveLevel(), 1);
+    EXPECT_TRUE(std::filesystem::exists(slot)) << "the purchase saved the record";
 }
 
 TEST_F(DirectorTest, OneLessThanThePriceShowsTheMaskAndTheButtonIgnoresTaps) {
