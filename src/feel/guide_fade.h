@@ -26,6 +26,9 @@ public:
     // Every step of the loop counted as reached kTimesPerStep times: a
     // player who has learned it before.
     void Learn();
+    // That step counted as reached kTimesPerStep times (a step a player
+    // coming back has learned before).
+    void Learn(GuideStep step);
     bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
     float Alpha() const { return alpha_; }
     int Arrivals(GuideStep step) const { return arrivals_[static_cast<size_t>(step)]; }
