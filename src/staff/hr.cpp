@@ -73,11 +73,27 @@ void HR::Start() {
 void HR::InitLoadData() {
     ::WorkerManager* roster = workerManager_.get();
     if (!roster) return;
-    if (workerMove_)
-        for (int i = 0; i < roster->WorkerSpeedLevel(); ++i) workerMove_->Upgrade();
+    // The scene's levels are caught up one upgrade at a time, as far as the last
+    // level: a level past it (or below 0) is held to the range, with one line.
+    if (workerMove_) {
+        int done = 0;
+        for (; done < roster->WorkerSpeedLevel() && !workerMove_->IsFullLevel(); ++done) workerMove_->Upgrade();
+        if (done != roster->WorkerSpeedLevel()) {
+            engine::LogError(name() + ": workerSpeedLevel " + std::to_string(roster->WorkerSpeedLevel()) +
+                             " is outside the staff's levels; held at " + std::to_string(done));
+            roster->SetWorkerSpeedLevel(done);
+        }
+    }
     RestGoldForSpeed = GoldForSpeed();
-    if (collector_)
-        for (int i = 0; i < roster->WorkerCapacityLevel(); ++i) collector_->Upgrade();
+    if (collector_) {
+        int done = 0;
+        for (; done < roster->WorkerCapacityLevel() && !collector_->IsFullLevel(); ++done) collector_->Upgrade();
+        if (done != roster->WorkerCapacityLevel()) {
+            engine::LogError(name() + ": workerCapacityLevel " + std::to_string(roster->WorkerCapacityLevel()) +
+                             " is outside the staff's levels; held at " + std::to_string(done));
+            roster->SetWorkerCapacityLevel(done);
+        }
+    }
     RestGoldForCapacity = GoldForCapacity();
     if (roster->WorkerCount() > 0) {
         for (int i = 0; i < roster->WorkerCount(); ++i) CloneWorker();
