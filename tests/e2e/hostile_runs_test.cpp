@@ -137,7 +137,7 @@ TEST_F(SimTest, SceneValuesPastTheirRangesAreRefusedOrHeld) {
                                "--set", "Floor:BoxCollider.size=[1e308,1,1]"},
                               300);
     EXPECT_EQ(vector.exitCode, 1);
-    EXPECT_NE(vector.err.find("size: expected [x, y, z] (numbers within ±3.4e38)"), std::string::npos) << vector.err;
+    EXPECT_NE(vector.err.find("field 'size': expected [x, y, z] (numbers within ±3.4e38)"), std::string::npos) << vector.err;
 
     const SimRun level = Run({"--data-dir", (dir / "l").string(), "--seconds", "5", "--click", "startBtn@1", "--set",
                               "Staff:WorkerManager.workerCapacityLevel=1000000000"},
