@@ -34,6 +34,19 @@ bool IsPlaying() {
     return game && game->IsPlaying();
 }
 
+// Upgrades the template's part `level` times, one at a time, as far as its last
+// level; a level outside that range (a scene value, --set) is held to it with
+// one line. Returns the level reached.
+template <class Part>
+int CatchUp(Part& part, int level, const std::string& what) {
+    int done = 0;
+    for (; done < level && !part.IsFullLevel(); ++done) part.Upgrade();
+    if (done != level)
+        engine::LogError(what + " " + std::to_string(level) + " is outside the staff's levels; held at " +
+                         std::to_string(done));
+    return done;
+}
+
 }  // namespace
 
 WorkerManager* HR::WorkerManager() const { return workerManager_.get(); }
@@ -73,27 +86,11 @@ void HR::Start() {
 void HR::InitLoadData() {
     ::WorkerManager* roster = workerManager_.get();
     if (!roster) return;
-    // The scene's levels are caught up one upgrade at a time, as far as the last
-    // level: a level past it (or below 0) is held to the range, with one line.
-    if (workerMove_) {
-        int done = 0;
-        for (; done < roster->WorkerSpeedLevel() && !workerMove_->IsFullLevel(); ++done) workerMove_->Upgrade();
-        if (done != roster->WorkerSpeedLevel()) {
-            engine::LogError(name() + ": workerSpeedLevel " + std::to_string(roster->WorkerSpeedLevel()) +
-                             " is outside the staff's levels; held at " + std::to_string(done));
-            roster->SetWorkerSpeedLevel(done);
-        }
-    }
+    if (workerMove_)
+        roster->SetWorkerSpeedLevel(CatchUp(*workerMove_, roster->WorkerSpeedLevel(), name() + ": workerSpeedLevel"));
     RestGoldForSpeed = GoldForSpeed();
-    if (collector_) {
-        int done = 0;
-        for (; done < roster->WorkerCapacityLevel() && !collector_->IsFullLevel(); ++done) collector_->Upgrade();
-        if (done != roster->WorkerCapacityLevel()) {
-            engine::LogError(name() + ": workerCapacityLevel " + std::to_string(roster->WorkerCapacityLevel()) +
-                             " is outside the staff's levels; held at " + std::to_string(done));
-            roster->SetWorkerCapacityLevel(done);
-        }
-    }
+    if (collector_)
+        roster->SetWorkerCapacityLevel(CatchUp(*collector_, roster->WorkerCapacityLevel(), name() + ": workerCapacityLevel"));
     RestGoldForCapacity = GoldForCapacity();
     if (roster->WorkerCount() > 0) {
         for (int i = 0; i < roster->WorkerCount(); ++i) CloneWorker();
