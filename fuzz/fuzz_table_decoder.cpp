@@ -26,7 +26,13 @@ void DecodeAs(std::string_view bytes) {
     } catch (const TableFormatError&) {
     }
     const std::string again = KorvoDataSerializer::Serialize(table);
-    CheckTableWireTypes<T>(again);  // throws (and so fails) if our own bytes were refused
+    bool taken = true;
+    try {
+        CheckTableWireTypes<T>(again);
+    } catch (const TableFormatError&) {
+        taken = false;
+    }
+    FUZZ_CHECK(taken);
     // Compared as bytes: a NaN float never equals itself.
     FUZZ_CHECK(KorvoDataSerializer::Serialize(KorvoDataSerializer::Deserialize<T>(again)) == again);
 }
