@@ -8,9 +8,8 @@ preset="${LAUNDRY_TEST_PRESET:-asan}"
 scripts/build.sh "$preset"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# A failing test gets one more try: the tests that drive the real game window
-# can lose a race with the X server when the machine is loaded.
-scripts/with_display.sh ctest --preset "$preset" -j "${LAUNDRY_JOBS:-$(nproc)}" --repeat until-pass:2 "$@"
+# No test gets a second try: a test that fails once is a fault to mend.
+scripts/with_display.sh ctest --preset "$preset" -j "${LAUNDRY_JOBS:-$(nproc)}" "$@"
 # Then every fuzz target briefly (a crash, hang, leak or out-of-memory fails
 # the run); not when only some tests were asked for.
 if [ $# -eq 0 ]; then

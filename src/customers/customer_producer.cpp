@@ -18,6 +18,7 @@
 #include "platform/world.h"
 
 ENGINE_REGISTER_COMPONENT(CustomerProducer);
+GAME_MANAGER_ROOM_SLOT(CustomerProducer);
 
 namespace {
 

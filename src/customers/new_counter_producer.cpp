@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "feel/game_sound.h"
+#include "floor/floor_money.h"
 #include "floor/collectable_item.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -42,9 +42,7 @@ void NewCounterProducer::InitProperties() {
         out->SetRootProducer(this);
         out->SetCollectableItemType(ECollectableItemType::Money);
     }
-    GameManager* gm = GameManager::Instance();
-    ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
-    if (gold) bundleMoneyCount = gold->BundleMoneyCount();
+    if (::GoldManager* gold = FloorMoney::Manager()) bundleMoneyCount = gold->BundleMoneyCount();
     else engine::LogError("NewCounterProducer '" + gameObject()->name() + "': no GoldManager, payments throw no cash");
 }
 
@@ -62,7 +60,7 @@ void NewCounterProducer::StartGiveMoney(int count) {
     // In 64 bits: a large count times the bundle count must not wrap.
     long long items = static_cast<long long>(count) * static_cast<long long>(bundleMoneyCount);
     if (items <= 0) return;
-    GameSound::Register();
+    ++paymentsBegun_;
     StartRoutine(GiveMoney(items));
 }
 

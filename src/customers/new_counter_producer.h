@@ -55,6 +55,8 @@ class NewCounterProducer : public Producer {
     void StartGiveMoney(int count);
     // Cash bundles this counter has thrown out since it started.
     long long CashThrown() const { return cashThrown_; }
+    // Payments begun since it started (the feedback room rings the register for each).
+    int PaymentsBegun() const { return paymentsBegun_; }
 
     void Start() override;
     void Update() override {}
@@ -66,4 +68,5 @@ private:
 
     std::vector<engine::Ref<Customer>> customersList_;  // front first
     long long cashThrown_ = 0;
+    int paymentsBegun_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "customers/waste_basket.h"
 
+#include <cmath>
+
 #include "customers/customer.h"
 #include "customers/new_counter_producer.h"
 #include "floor/collectable_item.h"
@@ -14,6 +16,9 @@
 ENGINE_REGISTER_COMPONENT(WasteBasket);
 
 namespace {
+
+// Metres per second under which a carrier counts as standing still.
+constexpr float kStillSpeed = 0.3f;
 
 // The carrier a contact belongs to: the collider's object or one above it.
 Collector* CarrierOf(engine::Collider& other) {
@@ -67,7 +72,18 @@ bool WasteBasket::Holds(const Collector& carrier) const {
 engine::Routine WasteBasket::Discard(engine::Ref<Collector> carrier) {
     engine::Collider* zone = Collider();
     auto inside = [&] { return carrier && zone && carrier->Reaches(zone->bounds()); };
-    for (float held = 0; held < holdSeconds && inside(); held += engine::Time::deltaTime()) co_await engine::NextFrame{};
+    // A deliberate stop: the stay counts only while the carrier stands still, so walking across the pad
+    // throws nothing away.
+    engine::Vector3 last = carrier ? carrier->transform()->position() : engine::Vector3{};
+    for (float held = 0; held < holdSeconds && inside();) {
+        co_await engine::NextFrame{};
+        if (!carrier) break;
+        const float dt = engine::Time::deltaTime();
+        const engine::Vector3 now = carrier->transform()->position();
+        const float moved = std::hypot(now.x - last.x, now.z - last.z);
+        last = now;
+        held = moved <= kStillSpeed * dt ? held + dt : 0.0f;
+    }
     while (inside()) {
         engine::GameObject* item = carrier->GiveUpTop();
         if (!item) {

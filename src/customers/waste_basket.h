@@ -1,6 +1,8 @@
 // WasteBasket: a bin on the floor that takes whatever a carrier holds. A
-// carrier standing in its box trigger loses its top item every
-// `discardInterval` seconds; the item hops into the basket and is destroyed.
+// carrier that stops in its box trigger for `holdSeconds` (standing still:
+// walking across the pad resets the wait) then loses its top item every
+// `discardInterval` seconds while it stays; the item hops into the basket
+// and is destroyed.
 // It is the way out when the hands are full of items that no station can
 // take (every machine full on both sides): without it such a player could
 // do nothing at all. It serves the player only (helpers walk past it), and

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "data/game_saver.h"
 #include "platform/audio/audio.h"
-#include "platform/ui/selectable.h"
 
 namespace GameSound {
 namespace {
@@ -24,19 +22,5 @@ void Tick() { engine::Audio::Play("tick", 0.35f); }
 void Fanfare() { engine::Audio::Play("fanfare", 0.8f); }
 int StartHum() { return engine::Audio::StartLoop("hum", 0.25f); }
 void StopHum(int handle) { engine::Audio::StopLoop(handle); }
-void StartMusic() { engine::Audio::PlayMusic("music", 0.35f); }
-
-bool IsOn() { return GameSaver::Instance().Record().soundOn; }
-
-void SetOn(bool on) {
-    GameSaver::Instance().Record().soundOn = on;
-    ApplySetting();
-}
-
-void ApplySetting() {
-    const bool on = IsOn();
-    engine::Audio::SetMuted(!on);
-    engine::Selectable::clickSound = "click";
-}
 
 }  // namespace GameSound

@@ -1,5 +1,6 @@
-// GameSound: the game's sounds by what happens, over engine::Audio, and the
-// player's sound setting (the record's soundOn, toggled on the prepare panel).
+// GameSound: the game's sounds by what happens, over engine::Audio; played by
+// the feedback room as it watches the floor. The player's setting and the
+// music are flow/sound_setting.h.
 //
 // The sounds are synthesised at build time (assets/sounds/make_sounds.cpp);
 // pops come in kStackPitches steps so that a stack rises in pitch as it
@@ -18,11 +19,5 @@ void Tick();                   // money drained into an unlock zone
 void Fanfare();                // an unlock zone paid
 int StartHum();                // a washing machine at work; the handle for StopHum
 void StopHum(int handle);
-void StartMusic();
-
-// The record's setting, applied to the audio (buttons click while it is on).
-bool IsOn();
-void SetOn(bool on);
-void ApplySetting();
 
 }  // namespace GameSound

@@ -1,5 +1,6 @@
 #include "feel/guide.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "floor/game_manager.h"
@@ -8,6 +9,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/type_registry.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_painter.h"
 
 ENGINE_REGISTER_COMPONENT(Guide);
@@ -17,7 +19,10 @@ namespace {
 constexpr float kBounceHz = 1.6f;
 constexpr float kBouncePixels = 26.0f;   // at the 1920-pixel reference height
 constexpr float kFeetOffset = 150.0f;    // from the feet to the arrow's tip
-constexpr float kEdgeMargin = 60.0f;     // a target this close to the edge counts as off the screen
+constexpr float kEdgeMargin = 60.0f;     // a target this close to the top or bottom counts as off the screen
+constexpr float kSideMargin = 170.0f;    // or to a side: the arrow and the station's sign would be cut there
+constexpr float kPadArrowHeight = 2.4f;  // metres over a machine's pad: just over its count, clear of the stations up the screen
+constexpr float kStillSpeed = 0.3f;      // metres per second under which the player counts as standing
 constexpr float kTopBar = 230.0f;        // the money bar's band at the top of the screen
 constexpr float kOverSize = 150.0f;      // the arrow over a target, tip to tail
 constexpr float kFeetSize = 110.0f;      // the arrow at the feet
@@ -30,6 +35,22 @@ float Flat(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, 
 // The stations the player can use: one more (an unlock) brings the guide back.
 int Unlocked(const GuideView& v) {
     return static_cast<int>(v.dropOffs.size() + v.machines.size() + v.pickUps.size());
+}
+
+// Something on the floor the player could be doing: clothes left at a
+// drop-off, clean clothes in a machine's output, or cash lying about.
+bool WorkWaiting(const GuideView& v) {
+    for (const GuideView::Station& d : v.dropOffs)
+        if (d.outputCount > 0) return true;
+    for (const GuideView::Station& m : v.machines)
+        if (m.outputCount > 0) return true;
+    return !v.cash.empty();
+}
+
+// How high over the target the arrow's tip hovers: a machine's pads lie below
+// the stations further up the screen, so a tall arrow there reads as pointing at them.
+float ArrowHeightFor(GuideStep step, float usual) {
+    return step == GuideStep::Machine || step == GuideStep::MachineOutput ? std::min(usual, kPadArrowHeight) : usual;
 }
 
 bool CanPlay() {
@@ -69,7 +90,11 @@ void Guide::LateUpdate() {
     target_ = next;
     const bool arrived = !reached_ && target_.step != GuideStep::None && Flat(view.player, target_.position) <= arriveDistance;
     reached_ = reached_ || arrived;
-    fade_.Update(target_.step, arrived, Unlocked(view), engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    const bool still = Flat(view.player, lastPlayer_) <= kStillSpeed * dt;
+    lastPlayer_ = view.player;
+    fade_.NoteStall(still && WorkWaiting(view), dt);
+    fade_.Update(target_.step, arrived, Unlocked(view), dt);
     Place(view);
     Draw();
 }
@@ -79,11 +104,12 @@ void Guide::Place(const GuideView& view) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !CanPlay() || target_.step == GuideStep::None || fade_.Alpha() <= 0.0f) return;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float k = h / 1920.0f;
-    const engine::Vector3 above = camera->WorldToScreenPoint(target_.position + engine::Vector3{0, arrowHeight, 0});
+    const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
+    const float height = ArrowHeightFor(target_.step, arrowHeight);
+    const engine::Vector3 above = camera->WorldToScreenPoint(target_.position + engine::Vector3{0, height, 0});
     const engine::Vector3 ground = camera->WorldToScreenPoint(target_.position);
-    const float margin = kEdgeMargin * k;
-    const bool onScreen = ground.z > 0 && ground.x >= margin && ground.x <= w - margin && ground.y >= margin &&
+    const float margin = kEdgeMargin * k, side = kSideMargin * k;
+    const bool onScreen = ground.z > 0 && ground.x >= side && ground.x <= w - side && ground.y >= margin &&
                           ground.y <= h - margin;
     if (onScreen) {
         const float bounce = 0.5f * (1.0f + std::sin(engine::Time::time() * kBounceHz * 6.2831853f)) * kBouncePixels * k;
@@ -113,7 +139,7 @@ void Guide::Draw() const {
     ImDrawList* list = engine::Gui::OverlayDrawList();
     if (!list) return;
     engine::UiPainter paint(list, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-    const float k = static_cast<float>(engine::Screen::height()) / 1920.0f;
+    const float k = static_cast<float>(engine::Screen::height()) / engine::Canvas::kReferenceHeight;
     const float size = arrow_.place == Arrow::Place::AtTarget ? kOverSize : kFeetSize;
     DrawArrow(paint, arrow_.tip, arrow_.direction, size * k, fade_.Alpha());
 }

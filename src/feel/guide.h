@@ -1,7 +1,11 @@
 // Guide: shows a new player what to do next. Every frame it reads the floor
 // (ReadGuideView), picks the next target (ChooseGuideTarget) and draws on the
 // screen overlay a bouncing arrow over that target; when the target is off
-// the screen, an arrow beside the player's feet points the way instead.
+// the screen (or so near a side that the arrow and the station's sign would
+// be cut), an arrow beside the player's feet points the way instead. Over a
+// washing machine's pads the arrow hovers low, under the stations up the
+// screen. A player standing still while work waits on the floor brings it
+// back (GuideFade's stall).
 // GuideFade decides when it shows. Nothing is drawn before play begins (in
 // a level entered through start-up) or without a camera.
 //
@@ -27,6 +31,7 @@ class Guide : public engine::Component {
 
     const GuideTarget& Target() const { return target_; }
     const GuideFade& Fade() const { return fade_; }
+    GuideFade& Fade() { return fade_; }
     const Arrow& DrawnArrow() const { return arrow_; }
 
     void Start() override;
@@ -41,5 +46,6 @@ private:
     GuideTarget target_;
     GuideFade fade_;
     bool reached_ = false;  // the player stands at the current target (counted once)
+    engine::Vector3 lastPlayer_{};
     Arrow arrow_;
 };

@@ -13,6 +13,17 @@ bool GuideFade::Learned() const {
     return std::all_of(std::begin(kLoop), std::end(kLoop), [this](GuideStep s) { return Arrivals(s) >= kTimesPerStep; });
 }
 
+void GuideFade::Learn() {
+    for (GuideStep s : kLoop) arrivals_[static_cast<size_t>(s)] = std::max(Arrivals(s), kTimesPerStep);
+}
+
+void GuideFade::NoteStall(bool stalled, float dt) {
+    stalledFor_ = stalled ? stalledFor_ + dt : 0.0f;
+    if (stalledFor_ < kStallSeconds) return;
+    stalledFor_ = 0.0f;
+    if (Learned() && encoreArrivals_ == 0) encoreArrivals_ = 1;
+}
+
 void GuideFade::Update(GuideStep step, bool arrived, int unlocked, float dt) {
     if (unlocked_ >= 0 && unlocked > unlocked_ && Learned()) encoreArrivals_ = kTimesPerStep;
     unlocked_ = unlocked;

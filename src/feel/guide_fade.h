@@ -12,12 +12,20 @@ class GuideFade {
 public:
     static constexpr int kTimesPerStep = 3;
     static constexpr float kFadeSeconds = 0.6f;
+    static constexpr float kStallSeconds = 8.0f;
+
+    // Before Update, every frame: whether the player stands idle while
+    // there is work to do.
+    void NoteStall(bool stalled, float dt);
 
     // One frame: the current target's step, whether the player has just
     // reached it (once per target), and how many things are unlocked.
     void Update(GuideStep step, bool arrived, int unlocked, float dt);
 
     bool Learned() const;
+    // Every step of the loop counted as reached kTimesPerStep times: a
+    // player who has learned it before.
+    void Learn();
     bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
     float Alpha() const { return alpha_; }
     int Arrivals(GuideStep step) const { return arrivals_[static_cast<size_t>(step)]; }
@@ -25,6 +33,7 @@ public:
 private:
     std::array<int, 7> arrivals_{};
     int unlocked_ = -1;        // -1 before the first frame
-    int encoreArrivals_ = 0;   // arrivals left to show after an unlock
+    int encoreArrivals_ = 0;   // arrivals left to show after an unlock or a stall
+    float stalledFor_ = 0.0f;
     float alpha_ = 0.0f;
 };

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "feel/game_sound.h"
 #include "customers/counter_producer.h"
 #include "customers/new_counter_producer.h"
+#include "feel/game_sound.h"
 #include "floor/collector.h"
+#include "floor/floor_money.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
 #include "floor/player.h"
@@ -20,6 +21,7 @@
 #include "platform/render/gui.h"
 #include "platform/tween/tweens.h"
 #include "platform/type_registry.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_painter.h"
 #include "upgrades/unlock_area.h"
 
@@ -64,6 +66,7 @@ void ShopFeedback::LateUpdate() {
     sinceTick_ += dt;
     FollowStack();
     FollowMachines();
+    FollowPayments();
     FollowMoney();
     FollowZones();
     FollowLandings();
@@ -110,15 +113,31 @@ void ShopFeedback::FollowMachines() {
     }
 }
 
-void ShopFeedback::FollowMoney() {
+void ShopFeedback::FollowPayments() {
     GameManager* gm = GameManager::Instance();
-    const GoldManager* gold = gm ? gm->GoldManager() : nullptr;
+    ::ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
+    if (!producers) return;
+    for (auto& ref : producers->NewCounterProducersList()) {
+        const NewCounterProducer* counter = ref.get();
+        if (!counter) continue;
+        int& seen = payments_[counter];  // a counter seen for the first time rings for all it has begun
+        for (; seen < counter->PaymentsBegun(); ++seen) GameSound::Register();
+    }
+}
+
+void ShopFeedback::FollowMoney() {
+    const GoldManager* gold = FloorMoney::Manager();
     if (!gold) return;
     const long long money = gold->NowMoney();
+    GameManager* gm = GameManager::Instance();
     if (started_ && money > money_) {
         GameSound::Coin();
-        if (::Player* player = gm->Player())
-            pops_.push_back({player->transform()->position(), 0.0f, static_cast<int>(money - money_)});
+        const int amount = static_cast<int>(money - money_);
+        // Bundles credited one after another count up on one pop instead of piling pops on each other.
+        if (!pops_.empty() && pops_.back().age < kPopMergeSeconds)
+            pops_.back().amount += amount;
+        else if (::Player* player = gm->Player())
+            pops_.push_back({player->transform()->position(), 0.0f, amount});
         // Looked for once, not at every credit: a search walks every component of the scene.
         if (!counter_) counter_ = engine::FindObjectOfType<UIGameResource>();
         if (UIGameResource* counter = counter_.get()) {
@@ -173,7 +192,7 @@ void ShopFeedback::Draw() const {
     engine::Camera* camera = engine::Camera::main();
     if (!list || !camera || (pops_.empty() && puffs_.empty())) return;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float k = h / 1920.0f;
+    const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
     engine::UiPainter paint(list, w, h);
     for (const Mark& puff : puffs_) {
         const engine::Vector3 p = camera->WorldToScreenPoint(puff.at);

@@ -4,8 +4,10 @@
 //
 //   the player's stack grows / shrinks  -> a pop / put-down pop, pitch rising along the stack
 //   a washing machine is at work        -> its hum loops until it stops
+//   a customer pays at a counter        -> the register rings
 //   the money rises                     -> a coin clink, a floating "+N" over the
-//                                          player and a pulse of the coin counter
+//                                          player (credits in quick succession add
+//                                          up on one) and a pulse of the coin counter
 //   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
 //   an item lands in a station's area   -> a small puff where it landed
 //
@@ -18,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/tween/tween.h"
 
+class NewCounterProducer;
 class Producer;
 class UIGameResource;
 class UnlockArea;
@@ -27,6 +30,7 @@ class ShopFeedback : public engine::Component {
     ENGINE_COMPONENT(ShopFeedback)
 
     static constexpr float kPopSeconds = 0.9f;
+    static constexpr float kPopMergeSeconds = 0.4f;  // a credit this soon after the last pop adds to it
     static constexpr float kPuffSeconds = 0.35f;
     static constexpr float kTickSeconds = 0.09f;
 
@@ -50,6 +54,7 @@ private:
     };
     void FollowStack();
     void FollowMachines();
+    void FollowPayments();
     void FollowMoney();
     void FollowZones();
     void FollowLandings();
@@ -63,6 +68,7 @@ private:
     long long money_ = 0;
     float sinceTick_ = 1.0f;
     std::map<const WashingMachine*, std::pair<engine::Ref<WashingMachine>, int>> hums_;
+    std::map<const NewCounterProducer*, int> payments_;  // payments begun, as last seen
     std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen
     std::map<const Producer*, Counts> landed_;
     std::vector<Mark> pops_, puffs_;

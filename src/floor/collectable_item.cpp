@@ -1,3 +1,4 @@
+#include "floor/floor_money.h"
 #include "floor/collectable_item.h"
 
 #include "floor/game_manager.h"
@@ -24,9 +25,7 @@ void CollectableItem::OnMoneyCollected() {
     if (isCollected_) return;
     isCollected_ = true;
     if (auto* spin = GetComponent<MoneyRotate>()) spin->LeaveFloor();
-    GameManager* gm = GameManager::Instance();
-    ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
-    if (gold) gold->StartDoCash();
+    if (::GoldManager* gold = FloorMoney::Manager()) gold->StartDoCash();
     else engine::LogError("CollectableItem: no GoldManager to credit a cash bundle to");
     engine::Destroy(gameObject());
 }

@@ -52,6 +52,9 @@ void Collector::SetCarrying(bool carrying) {
 }
 
 void Collector::Awake() {
+    // The row is read here as well as at Start: a staff template is switched off
+    // before its Start, and its price must still be the table's.
+    if (collectorLevel >= 0 && static_cast<size_t>(collectorLevel) < collectorDataList.size()) TakeLevelRow(collectorLevel);
     universalAnimator = FindRole<CollectorAnimation>(gameObject());
     swayBoxes = GetComponent<SwayBoxes>();
     if (swayBoxes) swayBoxes->collector = this;

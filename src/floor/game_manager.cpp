@@ -4,8 +4,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "customers/counter_manager.h"
-#include "customers/customer_producer.h"
 #include "floor/gold_manager.h"
 #include "flow/game_controller.h"
 #include "floor/nav_manager.h"
@@ -17,7 +15,6 @@
 #include "platform/nav/navigation_system.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "staff/worker_manager.h"
 
 // Before every other floor component, so the registry is set up first.
 ENGINE_REGISTER_COMPONENT(GameManager, -1000);
@@ -36,15 +33,42 @@ bool IsActiveOrActivating(const engine::GameObject* go) {
 }
 
 template <class T> T* FindSceneObject() {
+    return dynamic_cast<T*>(
+        GameManager::FindSceneComponent([](engine::Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+}
+
+GameManager::RoomSlotFinder& RoomSlotFinderOf(GameManager::RoomSlot slot) {
+    static GameManager::RoomSlotFinder finders[static_cast<int>(GameManager::RoomSlot::kCount)] = {};
+    return finders[static_cast<int>(slot)];
+}
+
+// Runs one lookup; an exception is logged and leaves the slot empty.
+template <class Fn> void Fill(Fn&& lookup) {
+    try {
+        lookup();
+    } catch (const std::exception& e) {
+        engine::LogError("GM初始化错误");
+        engine::LogError(e.what());
+    } catch (...) {
+        engine::LogError("GM初始化错误");
+        engine::LogError("unknown exception");
+    }
+}
+
+}  // namespace
+
+engine::Component* GameManager::FindSceneComponent(bool (*is)(engine::Component*)) {
     for (engine::Component* c : engine::World::Current()->allComponents()) {
         if (!c || c->gameObject()->destroyQueued()) continue;
-        auto* t = dynamic_cast<T*>(c);
-        if (t && IsActiveOrActivating(c->gameObject())) return t;
+        if (is(c) && IsActiveOrActivating(c->gameObject())) return c;
     }
     return nullptr;
 }
 
-}  // namespace
+bool GameManager::RegisterRoomSlot(RoomSlot slot, RoomSlotFinder find) {
+    RoomSlotFinderOf(slot) = find;
+    return true;
+}
 
 bool (*GameManager::StartGameDetector)() = &GameManager::GameControllerExists;
 
@@ -55,6 +79,14 @@ GameManager* GameManager::Instance() { return s_instance.get(); }
 GAME_MANAGER_SLOTS(GAME_MANAGER_ACCESSOR_DEF)
 #undef GAME_MANAGER_ACCESSOR_DEF
 
+#define GAME_MANAGER_ROOM_ACCESSOR_DEF(Type)                                         \
+    ::Type* GameManager::Type() const {                                              \
+        const RoomSlotValue& v = roomSlots_[static_cast<int>(RoomSlot::Type)];       \
+        return v.component ? static_cast<::Type*>(v.typed) : nullptr;               \
+    }
+GAME_MANAGER_ROOM_SLOTS(GAME_MANAGER_ROOM_ACCESSOR_DEF)
+#undef GAME_MANAGER_ROOM_ACCESSOR_DEF
+
 void GameManager::Awake() {
     s_instance = this;
     InitManagers();
@@ -63,21 +95,13 @@ void GameManager::Awake() {
 }
 
 void GameManager::InitManagers() {
-    auto fill = [](auto& slot) {
-        using T = typename std::remove_reference_t<decltype(slot)>::element_type;
-        try {
-            slot = FindSceneObject<T>();
-        } catch (const std::exception& e) {
-            engine::LogError("GM初始化错误");
-            engine::LogError(e.what());
-        } catch (...) {
-            engine::LogError("GM初始化错误");
-            engine::LogError("unknown exception");
-        }
-    };
-#define GAME_MANAGER_FILL(Type, field, access) fill(field);
+#define GAME_MANAGER_FILL(Type, field, access) Fill([this] { field = FindSceneObject<::Type>(); });
     GAME_MANAGER_SLOTS(GAME_MANAGER_FILL)
 #undef GAME_MANAGER_FILL
+    for (int i = 0; i < static_cast<int>(RoomSlot::kCount); ++i) {
+        roomSlots_[i] = {};
+        if (RoomSlotFinder find = RoomSlotFinderOf(static_cast<RoomSlot>(i))) Fill([&] { roomSlots_[i] = find(); });
+    }
 }
 
 void GameManager::InitNav() {

@@ -14,7 +14,10 @@
 // Manager slots: one line of GAME_MANAGER_SLOTS each (type, field, whether
 // the slot has a public accessor named after the type), in declaration
 // order; the lookup, the field and the accessor all come from that line.
-// A new slot's type must be included by game_manager.cpp.
+// The floor's own types are found here. The slots of rooms above the floor
+// (GAME_MANAGER_ROOM_SLOTS) are only named here: the room that owns the type
+// registers its lookup (RegisterRoomSlot, with FindRoomSlot<T>) from its own
+// source, so the floor includes none of them. An unregistered slot stays empty.
 #pragma once
 #include "floor/check_box.h"
 #include "platform/component.h"
@@ -34,10 +37,12 @@ class CustomerProducer;
     X(GoldManager, goldManager, public)                     \
     X(Player, player, public)                               \
     X(NavManager, navManager, private)                      \
-    X(WorkerManager, workerManager, public)                 \
-    X(TemplateObjectManager, templateObjectManager, public) \
-    X(CounterManager, counterManager, public)               \
-    X(CustomerProducer, customerProducer, public)
+    X(TemplateObjectManager, templateObjectManager, public)
+
+#define GAME_MANAGER_ROOM_SLOTS(X) \
+    X(WorkerManager)               \
+    X(CounterManager)              \
+    X(CustomerProducer)
 
 class GameManager : public engine::Component {
     ENGINE_COMPONENT(GameManager)
@@ -56,6 +61,31 @@ class GameManager : public engine::Component {
     GAME_MANAGER_SLOTS(GAME_MANAGER_ACCESSOR)
 #undef GAME_MANAGER_ACCESSOR
 
+#define GAME_MANAGER_ROOM_ACCESSOR(Type) ::Type* Type() const;
+    GAME_MANAGER_ROOM_SLOTS(GAME_MANAGER_ROOM_ACCESSOR)
+#undef GAME_MANAGER_ROOM_ACCESSOR
+
+    // A room slot's content: the component found, and the same as the slot's type.
+    struct RoomSlotValue {
+        engine::Ref<engine::Component> component;
+        void* typed = nullptr;
+    };
+    enum class RoomSlot {
+#define GAME_MANAGER_ROOM_ENUM(Type) Type,
+        GAME_MANAGER_ROOM_SLOTS(GAME_MANAGER_ROOM_ENUM)
+#undef GAME_MANAGER_ROOM_ENUM
+            kCount
+    };
+    using RoomSlotFinder = RoomSlotValue (*)();
+    // Called once per slot by the owning room (at static initialisation); returns true.
+    static bool RegisterRoomSlot(RoomSlot slot, RoomSlotFinder find);
+    template <class T> static RoomSlotValue FindRoomSlot() {
+        engine::Component* c = FindSceneComponent([](engine::Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        return {engine::Ref<engine::Component>(c), c ? static_cast<void*>(dynamic_cast<T*>(c)) : nullptr};
+    }
+    // The scene's first component that `is` accepts, on an object that is active or about to be.
+    static engine::Component* FindSceneComponent(bool (*is)(engine::Component*));
+
     void Awake() override;
     void Reflect(engine::Reflector& r) override;
 
@@ -72,4 +102,11 @@ private:
 #define GAME_MANAGER_FIELD(Type, field, access) engine::Ref<::Type> field;
     GAME_MANAGER_SLOTS(GAME_MANAGER_FIELD)
 #undef GAME_MANAGER_FIELD
+    RoomSlotValue roomSlots_[static_cast<int>(RoomSlot::kCount)];
 };
+
+// In the owning room's source, beside its component registration: the
+// registry's slot of that name is filled with the scene's one active Type.
+#define GAME_MANAGER_ROOM_SLOT(Type)                              \
+    [[maybe_unused]] static const bool kGameManagerRoomSlot##Type = \
+        GameManager::RegisterRoomSlot(GameManager::RoomSlot::Type, &GameManager::FindRoomSlot<::Type>)

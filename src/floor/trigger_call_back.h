@@ -23,6 +23,10 @@ class TriggerCallBack : public engine::Component {
 
     // Before the first frame: finds the own collider. Subclasses extend it.
     void Start() override;
+    // A zone that gets its callback (or is switched on) while the player
+    // already stands in it sees no entry: this sends it. Nothing happens
+    // when the player is outside or there is no enter callback.
+    void EnterIfPlayerInside();
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 

@@ -13,6 +13,19 @@
 
 ENGINE_REGISTER_COMPONENT(CommonTimeMgr);
 
+namespace {
+
+// TimeHelper, below this room, reads the running clock through this.
+bool RunningStamp(long long& stamp) {
+    CommonTimeMgr* mgr = engine::World::Current() ? CommonTimeMgr::Instance() : nullptr;
+    if (!mgr) return false;
+    stamp = mgr->GetTimeStamp();
+    return true;
+}
+[[maybe_unused]] const bool kClockInstalled = (KX::TimeHelper::SetRunningClock(RunningStamp), true);
+
+}  // namespace
+
 using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using std::chrono::seconds;
@@ -53,22 +66,6 @@ long long CommonTimeMgr::GetTimeStamp() const {
     return GetTimeStamp(Now());
 }
 
-long long CommonTimeMgr::GetTimeStamp(DateTime dateTime) {
-    return duration_cast<seconds>(dateTime.time_since_epoch()).count();
-}
-
-CommonTimeMgr::DateTime CommonTimeMgr::GetDateTime(long long timeStamp) { return DateTime{} + seconds(timeStamp); }
-
-CommonTimeMgr::DateTime CommonTimeMgr::Now() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    long long wallSeconds = static_cast<long long>(timegm(&local));
-    auto sub = duration_cast<microseconds>(now.time_since_epoch()) - duration_cast<microseconds>(seconds(t));
-    return DateTime{} + seconds(wallSeconds) + sub;
-}
-
 void CommonTimeMgr::Update() {
     UpdateDateTime();
     float d = engine::Time::deltaTime();
@@ -105,31 +102,4 @@ void CommonTimeMgr::OnApplicationFocus(bool focused) {
         }
     }
     m_pauseTime = 0;
-}
-
-std::string CommonTimeMgr::TimeToString(long long s) {
-    if (s <= 0) return zeroSeconds1;
-    return KX::Format("{0:d2}:{1:d2}:{2:d2}", s / 3600, s % 3600 / 60, s % 60);
-}
-
-std::string CommonTimeMgr::TimeToShortString(long long s, bool showMinutes, bool showHours) {
-    if (s >= 3600 || showHours) return KX::Format("{0:d2}:{1:d2}:{2:d2}", s / 3600, s % 3600 / 60, s % 60);
-    if (s % 3600 >= 60 || showMinutes) return KX::Format("{0:d2}:{1:d2}", s % 3600 / 60, s % 60);
-    return KX::Format("{0:d2}", s % 60);
-}
-
-std::string CommonTimeMgr::MillSecondTimeToShortString(float t) {
-    int whole = CommonTimer::FloorToInt(std::trunc(t));
-    float fraction = t - static_cast<float>(whole);
-    int hundredths = CommonTimer::FloorToInt(std::trunc(fraction * 100.0f));
-    return KX::Format("{0:d2}.{1:d2}", whole, hundredths);
-}
-
-std::string CommonTimeMgr::TimeToString_Chinese(long long s) {
-    if (s <= 0) return zeroSecondsChinese;
-    std::string out;
-    if (s >= 3600) out += KX::Format("{0}时", s / 3600);
-    if (s % 3600 >= 60) out += KX::Format("{0}分", s % 3600 / 60);
-    if (s % 60 > 0) out += KX::Format("{0}秒", s % 60);
-    return out;
 }

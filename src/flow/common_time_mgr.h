@@ -19,13 +19,14 @@
 
 #include "flow/common_timer.h"
 #include "foundation/component_singleton.h"
+#include "foundation/time_helper.h"
 
 class CommonTimeMgr : public ComponentSingleton<CommonTimeMgr> {
     ENGINE_COMPONENT(CommonTimeMgr)
 
 public:
     // A wall-clock date and time without a zone.
-    using DateTime = std::chrono::local_time<std::chrono::microseconds>;
+    using DateTime = KX::TimeHelper::DateTime;
     static constexpr long long kInitOffsetSeconds = 28800;
     static constexpr const char* zeroSeconds1 = "00:00:00";
     static constexpr const char* zeroSecondsChinese = "0秒";
@@ -39,21 +40,18 @@ public:
 
     // The running stamp, or the local clock's stamp while it is 0.
     long long GetTimeStamp() const;
-    // Whole seconds from 1970-01-01 00:00 to the date-time, truncated.
-    static long long GetTimeStamp(DateTime dateTime);
-    static DateTime GetDateTime(long long timeStamp);
-    // The local clock's current date-time.
-    static DateTime Now();
-
-    // "hh:mm:ss" with hours not limited to 24; "00:00:00" for 0 or less.
-    static std::string TimeToString(long long seconds);
-    // "hh:mm:ss" from an hour on or with showHours; else "mm:ss" from a minute
-    // on or with showMinutes; else "ss".
-    static std::string TimeToShortString(long long seconds, bool showMinutes = false, bool showHours = false);
-    // "ss.hh": whole seconds and hundredths, both truncated.
-    static std::string MillSecondTimeToShortString(float seconds);
-    // "1时5秒": hours, minutes, seconds parts that are present; "0秒" for 0 or less.
-    static std::string TimeToString_Chinese(long long seconds);
+    // The date and text functions of KX::TimeHelper (see there).
+    static long long GetTimeStamp(DateTime dateTime) { return KX::TimeHelper::GetTimeStamp(dateTime); }
+    static DateTime GetDateTime(long long timeStamp) { return KX::TimeHelper::GetDateTime(timeStamp); }
+    static DateTime Now() { return KX::TimeHelper::Now(); }
+    static std::string TimeToString(long long seconds) { return KX::TimeHelper::TimeToString(seconds); }
+    static std::string TimeToShortString(long long seconds, bool showMinutes = false, bool showHours = false) {
+        return KX::TimeHelper::TimeToShortString(seconds, showMinutes, showHours);
+    }
+    static std::string MillSecondTimeToShortString(float seconds) {
+        return KX::TimeHelper::MillSecondTimeToShortString(seconds);
+    }
+    static std::string TimeToString_Chinese(long long seconds) { return KX::TimeHelper::TimeToString_Chinese(seconds); }
 
     const std::vector<std::shared_ptr<CommonTimer>>& Timers() const { return m_timers; }
     bool IsGamePause() const { return m_isGamePause; }

@@ -2,6 +2,7 @@
 
 #include "data/game_consts.h"
 #include "data/game_saver.h"
+#include "flow/sound_setting.h"
 #include "flow/game_controller.h"
 #include "foundation/debugger.h"
 
@@ -26,6 +27,7 @@ void UIGamePlaying::Reflect(engine::Reflector& r) {
     r.Field("m_loseBtn", m_loseBtn);
     r.Field("m_addCoinBtn", m_addCoinBtn);
     r.Field("m_reduceCoinBtn", m_reduceCoinBtn);
+    r.Field("m_soundToggle", m_soundToggle);
 }
 
 void UIGamePlaying::RegisterEvents() {
@@ -48,4 +50,11 @@ void UIGamePlaying::ConnectButtons() {
     Connect(m_reduceCoinBtn, "m_reduceCoinBtn", [] {
         if (ObjItem* coin = CoinItem()) coin->Reduce(kReduceCoinAmount);
     });
+    if (engine::Toggle* sound = m_soundToggle.get())
+        sound->onValueChanged.AddListener([](bool on) { SoundSetting::SetOn(on); });
+}
+
+void UIGamePlaying::OnShowed(IEvent*) {
+    // The setting may have changed on the prepare panel since.
+    if (engine::Toggle* sound = m_soundToggle.get()) sound->SetIsOnWithoutNotify(SoundSetting::IsOn());
 }

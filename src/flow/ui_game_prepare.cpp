@@ -1,7 +1,7 @@
 #include "flow/ui_game_prepare.h"
 
-#include "feel/game_sound.h"
 #include "flow/game_controller.h"
+#include "flow/sound_setting.h"
 
 ENGINE_REGISTER_COMPONENT(UIGamePrepare);
 
@@ -26,10 +26,15 @@ void UIGamePrepare::ConnectButtons() {
     Connect(m_shopBtn, "m_shopBtn", [] {
         if (GameController* game = GameController::Instance()) game->ChangeState(EGameState::Shop);
     });
-    GameSound::ApplySetting();
-    GameSound::StartMusic();
+    SoundSetting::Apply();
+    SoundSetting::StartMusic();
     if (engine::Toggle* sound = m_soundToggle.get()) {
-        sound->SetIsOnWithoutNotify(GameSound::IsOn());
-        sound->onValueChanged.AddListener([](bool on) { GameSound::SetOn(on); });
+        sound->SetIsOnWithoutNotify(SoundSetting::IsOn());
+        sound->onValueChanged.AddListener([](bool on) { SoundSetting::SetOn(on); });
     }
+}
+
+void UIGamePrepare::OnShowed(IEvent*) {
+    // The setting may have changed during play since.
+    if (engine::Toggle* sound = m_soundToggle.get()) sound->SetIsOnWithoutNotify(SoundSetting::IsOn());
 }

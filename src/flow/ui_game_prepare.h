@@ -1,7 +1,8 @@
 // UIGamePrepare: the panel before play. Shown on Game_Prepare, hidden on the
 // other state events (not on System_Shop: it stays under the shop panel).
-// Start begins play; Shop opens the shop; the sound toggle switches every
-// sound and the music, kept in the player record. The panel's set-up applies
+// Start begins play; Shop opens the shop (its button is off in the scene
+// until the shop sells something); the sound toggle switches every sound and
+// the music, kept in the player record (the playing panel has one too). The panel's set-up applies
 // the record's setting and starts the music.
 #pragma once
 #include "flow/ui_base_panel.h"
@@ -19,4 +20,5 @@ public:
 protected:
     void RegisterEvents() override;
     void ConnectButtons() override;
+    void OnShowed(IEvent* event) override;
 };

@@ -1,8 +1,10 @@
 #include "player/camera_follow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
+#include "platform/render/camera.h"
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
@@ -12,8 +14,66 @@ ENGINE_REGISTER_COMPONENT(CameraFollow, 1000);
 
 engine::Quaternion CameraFollow::DesiredRotation() const { return engine::Quaternion::Euler(pitch, yaw, 0.0f); }
 
+namespace {
+
+// Where the view's row at screen height `row` (0 bottom, 1 top) meets the
+// floor, relative to the floor point under the focus, for a camera looking
+// along +z: the row's z offset and its half width there. False when the row
+// looks above the horizon.
+bool RowOnFloor(float row, float pitchDeg, float distance, float focusHeight, float fovDeg, float aspect, float& z,
+                float& halfWidth) {
+    constexpr float kRad = 3.14159265f / 180.0f;
+    const float p = pitchDeg * kRad, t = std::tan(0.5f * fovDeg * kRad), v = (2.0f * row - 1.0f) * t;
+    const float height = focusHeight + distance * std::sin(p);
+    const float down = std::sin(p) - v * std::cos(p);  // the ray's fall per unit along the view
+    if (down <= 1e-4f) return false;
+    const float s = height / down;
+    z = -distance * std::cos(p) + s * (v * std::sin(p) + std::cos(p));
+    halfWidth = s * t * aspect;
+    return true;
+}
+
+// Half the width the view shows on the floor `dz` along z from the floor point under the focus.
+float HalfWidthAt(float dz, float pitchDeg, float distance, float focusHeight, float fovDeg, float aspect) {
+    constexpr float kRad = 3.14159265f / 180.0f;
+    const float p = pitchDeg * kRad;
+    const float height = focusHeight + distance * std::sin(p);
+    const float depth = height * std::sin(p) + (dz + distance * std::cos(p)) * std::cos(p);
+    return depth * std::tan(0.5f * fovDeg * kRad) * aspect;
+}
+
+constexpr float kTargetMargin = 0.9f;  // metres kept between the target and the picture's side
+
+// `value` kept in [lo, hi]; `otherwise` when the range is empty.
+float Keep(float value, float lo, float hi, float otherwise) {
+    return lo <= hi ? std::clamp(value, lo, hi) : otherwise;
+}
+
+}  // namespace
+
+engine::Vector3 CameraFollow::Focus(const engine::Vector3& targetPosition) const {
+    engine::Vector3 at = targetPosition;
+    const engine::Camera* camera = GetComponent<engine::Camera>();
+    if (!camera || camera->orthographic || std::abs(yaw) > 1e-3f || !(areaMin.x < areaMax.x && areaMin.y < areaMax.y))
+        return at;
+    const float d = CurrentDistance(), aspect = camera->aspect(), fov = camera->fieldOfView;
+    float nearZ = 0, nearHalf = 0, topZ = 0, topHalf = 0;
+    if (!RowOnFloor(0.0f, pitch, d, focusHeight, fov, aspect, nearZ, nearHalf)) return at;
+    const float nearest = areaMin.y - nearZ;
+    if (!RowOnFloor(areaTopRow, pitch, d, focusHeight, fov, aspect, topZ, topHalf)) {
+        at.z = nearest;
+        return at;
+    }
+    at.z = Keep(at.z, nearest, areaMax.y - topZ, nearest);
+    at.x = Keep(at.x, areaMin.x + topHalf, areaMax.x - topHalf, 0.5f * (areaMin.x + areaMax.x));
+    // Whatever the walls ask, the target stays in the picture (the bottom rows are the narrowest).
+    const float reach = HalfWidthAt(targetPosition.z - at.z, pitch, d, focusHeight, fov, aspect) - kTargetMargin;
+    if (reach > 0) at.x = std::clamp(at.x, targetPosition.x - reach, targetPosition.x + reach);
+    return at;
+}
+
 engine::Vector3 CameraFollow::DesiredPosition(const engine::Vector3& targetPosition) const {
-    const engine::Vector3 focus = targetPosition + engine::Vector3{0.0f, focusHeight, 0.0f};
+    const engine::Vector3 focus = Focus(targetPosition) + engine::Vector3{0.0f, focusHeight, 0.0f};
     return focus - DesiredRotation() * engine::Vector3::forward() * CurrentDistance();
 }
 
@@ -56,4 +116,7 @@ void CameraFollow::Reflect(engine::Reflector& r) {
     r.Field("focusHeight", focusHeight);
     r.Field("followSharpness", followSharpness);
     r.Field("zoomSharpness", zoomSharpness);
+    r.Field("areaMin", areaMin);
+    r.Field("areaMax", areaMax);
+    r.Field("areaTopRow", areaTopRow);
 }

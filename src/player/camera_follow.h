@@ -11,6 +11,19 @@
 // `distance` may change while playing (the shop's view pulls back as it
 // grows): the camera's own distance eases to it at `zoomSharpness` the same
 // way, so the view never jumps; the first frame takes it as it is.
+//
+// Framing: with an area set (`areaMin` < `areaMax`, floor x and z, the
+// walls' inside) the point looked at is the target's, moved just enough
+// that the view keeps to the area: the bottom edge of the picture no lower
+// than the area's near side, and its row at `areaTopRow` (screen height, 0
+// the bottom, 1 the top) neither further than the far side nor wider than
+// the area either side (the rows below it are narrower, so they keep to it
+// too); the target itself always stays in the picture, a little in from
+// its side, even where the bottom rows are too narrow for the walls. Where
+// the view is deeper than the area the near side stays on the bottom edge
+// (beyond the far side is the street the customers come along); where it is
+// wider, the area is centred. The picture's shape comes from the Camera on
+// the same object and the screen.
 #pragma once
 #include "platform/component.h"
 #include "platform/math.h"
@@ -31,6 +44,12 @@ class CameraFollow : public engine::Component {
     float focusHeight = 1.0f;
     float followSharpness = 6.0f;  // per second; 0 or less: no easing, stays locked on
     float zoomSharpness = 1.5f;    // per second; 0 or less: a new distance is taken at once
+    engine::Vector2 areaMin{};     // (x, z); no framing unless below areaMax on both
+    engine::Vector2 areaMax{};
+    float areaTopRow = 0.8f;
+
+    // The floor point looked at for a target standing at `targetPosition`.
+    engine::Vector3 Focus(const engine::Vector3& targetPosition) const;
 
     // Where the camera wants to be for a target standing at `targetPosition`.
     engine::Vector3 DesiredPosition(const engine::Vector3& targetPosition) const;

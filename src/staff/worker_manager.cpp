@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "floor/game_manager.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "staff/helper.h"
 
 // Before the HR station, whose Start reads the roster's prices.
 ENGINE_REGISTER_COMPONENT(WorkerManager, -10);
+GAME_MANAGER_ROOM_SLOT(WorkerManager);
 
 void WorkerManager::Start() {
     if (workerDatasList.empty()) {

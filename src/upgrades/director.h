@@ -1,43 +1,26 @@
 // Director: the station where the player buys walking speed, carrying
 // capacity and the speed of every washing machine.
 //
-// Its panel lives in the game interface: once the game is playing, the
-// lookup routine takes the UITarget's background menu, player submenu and
-// three buttons (a missing UITarget is an error line and
-// "<color=green>-Debug- 重设UI失败</color>", and the station never shows a
-// panel). After that, walking into showUIZone opens the panel and checks
-// which prices the player can pay; leaving closes it. A tap on an
-// affordable button takes the whole price at once and applies the upgrade.
-// The panel does not follow money that changes while it is open: prices
-// are checked on entry and after each purchase only.
+// Its panel is the station panel's (station_panel.h), with the player
+// submenu's speed, capacity and washing buttons.
 //
 // Prices come from the upgraded things (the player's movement and collector
 // levels, the first washing machine's level); the station caches the price
 // of each next level in RestGoldFor*.
 #pragma once
-#include <vector>
-
-#include "platform/component.h"
-#include "platform/math.h"
 #include "platform/object.h"
-#include "platform/routine.h"
+#include "upgrades/station_panel.h"
 
-namespace engine {
-class Collider;
-class GameObject;
-}
 class Player;
-class TriggerCallBack;
 class UpgradeUI;
 class WashingMachine;
 
-class Director : public engine::Component {
+class Director : public StationPanel {
     ENGINE_COMPONENT(Director)
 
+    Director();
+
     // Settings.
-    engine::Ref<TriggerCallBack> showUIZone;
-    engine::Color notEnoughMoneyColor{1, 1, 1, 1};
-    std::vector<engine::Ref<engine::GameObject>> UIList;  // rebuilt by the lookup
     engine::Ref<UpgradeUI> upgradeSpeedUI;
     engine::Ref<UpgradeUI> upgradeCapacityUI;
     engine::Ref<UpgradeUI> upgradeWashingUI;
@@ -64,27 +47,8 @@ class Director : public engine::Component {
     bool UpgradeWashingSpeed();  // every machine of the registry, one level each
 
     // Whether the lookup found the panel (the station is ready).
-    bool IsPanelReady() const { return panelReady_; }
+    bool IsPanelReady() const { return PanelReady(); }
 
     void Start() override;
     void Reflect(engine::Reflector& r) override;
-
-private:
-    // One of the three upgrades, as the panel sees it.
-    struct Offer {
-        engine::Ref<UpgradeUI> Director::*ui;
-        int Director::*rest;
-        int (Director::*price)() const;
-        bool (Director::*isFull)() const;
-        bool (Director::*upgrade)();
-    };
-    static const Offer kOffers[3];
-
-    engine::Routine ResetUI();
-    void RefreshPrice(const Offer& offer);
-    void CheckMoney();
-    void Buy(const Offer& offer);
-    void ShowPanel(bool shown);
-
-    bool panelReady_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "floor/floor_money.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
 #include "flow/game_controller.h"
@@ -12,11 +13,7 @@ ENGINE_REGISTER_COMPONENT(LevelGoal);
 
 namespace {
 
-long long Money() {
-    GameManager* gm = GameManager::Instance();
-    ::GoldManager* gold = gm ? gm->GoldManager() : nullptr;
-    return gold ? gold->NowMoney() : 0;
-}
+long long Money() { return FloorMoney::Get(); }
 
 }  // namespace
 

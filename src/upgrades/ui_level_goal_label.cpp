@@ -15,11 +15,12 @@ void UILevelGoalLabel::LateUpdate() {
     const LevelGoal* goal = goal_.get();
     if (!text || !goal) return;
     text->text = showEarned ? earnedPrefix + std::to_string(goal->EarnedMoney())
-                            : std::to_string(goal->BoughtCount()) + "/" + std::to_string(goal->TotalCount());
+                            : boughtPrefix + std::to_string(goal->BoughtCount()) + "/" + std::to_string(goal->TotalCount());
 }
 
 void UILevelGoalLabel::Reflect(engine::Reflector& r) {
     r.Field("label", label);
     r.Field("showEarned", showEarned);
     r.Field("earnedPrefix", earnedPrefix);
+    r.Field("boughtPrefix", boughtPrefix);
 }

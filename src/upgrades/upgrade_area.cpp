@@ -14,7 +14,7 @@
 #include "platform/tween/tween_animation.h"
 #include "platform/type_registry.h"
 #include "platform/ui/text_mesh.h"
-#include "upgrades/floor_money.h"
+#include "floor/floor_money.h"
 #include "upgrades/unlock_area.h"
 
 ENGINE_REGISTER_COMPONENT(UpgradeArea);

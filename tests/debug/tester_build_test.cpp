@@ -36,7 +36,7 @@ TEST_P(TesterObjectsTest, OnlyATesterBuildShowsTheTesterObjects) {
     for (int round = 0; round < 2; ++round) {
         Game().ChangeState(EGameState::GamePrepare);
         EXPECT_EQ(Clickable("debugBtn"), c.tester);
-        EXPECT_EQ(ClickableButtons(), (Names{"startBtn", "shopBtn"}));
+        EXPECT_EQ(ClickableButtons(), (Names{"startBtn"}));
         Tap("startBtn");
         ASSERT_EQ(Shown(), Names{"PlayingPanel"});
         EXPECT_EQ(ClickableButtons(), c.playingButtons) << "round " << round;

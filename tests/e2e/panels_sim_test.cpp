@@ -118,18 +118,12 @@ TEST_F(PanelsSimTest, LoseThenRestartReloadsTheFirstLevel) {
     EXPECT_EQ(CountLine(log, "[Korvo] 关卡失败!! level idx = 1"), 1);
 }
 
-TEST_F(PanelsSimTest, TheOpenShopCoversTheStartButtonUntilItIsClosed) {
-    // Closed: start can be pressed after it.
-    ASSERT_EQ(Sim({"--seconds", "5", "--click", "shopBtn", "--click", "closeBtn@1", "--click", "startBtn@2"}),
-              0)
-        << err;
-    EXPECT_EQ(report["gameState"], "GamePlaying");
-    EXPECT_EQ(CountLine(LogTexts(data / "Debug.log"), "[Korvo] 打开商城界面"), 1);
-
-    // Left open: the start button is never reachable, so the run reports the missed click.
-    fs::remove_all(data);
-    EXPECT_EQ(Sim({"--seconds", "4", "--click", "shopBtn", "--click", "startBtn@1"}), 1);
-    EXPECT_EQ(report["gameState"], "Shop");
-    ASSERT_EQ(report["clicks"].size(), 2u);
-    EXPECT_EQ(report["clicks"][1]["clicked"], false);
+// The shop sells nothing yet, so there is no shop button to press: the
+// click waits for one all run long and is reported missed.
+TEST_F(PanelsSimTest, NoShopButtonWhileTheShopSellsNothing) {
+    EXPECT_EQ(Sim({"--seconds", "3", "--click", "shopBtn"}), 1) << err;
+    EXPECT_EQ(report["gameState"], "GamePrepare");
+    ASSERT_EQ(report["clicks"].size(), 1u);
+    EXPECT_EQ(report["clicks"][0]["clicked"], false) << "no shop button";
+    EXPECT_EQ(CountLine(LogTexts(data / "Debug.log"), "[Korvo] 打开商城界面"), 0);
 }

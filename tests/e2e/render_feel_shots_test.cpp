@@ -32,7 +32,10 @@ protected:
 
 }  // namespace
 
-TEST_F(RenderFeelShots, TheGuideArrowPointsAtTheDropOffThenFromThePlayersFeet) {
+// (The arrow at the feet, for a target by the screen's side, is shown by
+// FirstSession.TheGuideAtTheScreensEdgeAndItsReturnAfterAStall: the view
+// keeps the whole first shop on the screen, wherever the player walks.)
+TEST_F(RenderFeelShots, TheGuideArrowPointsAtTheDropOffAndStaysOnItAsThePlayerWalksAway) {
     GameWindowSession game("guide");
     ASSERT_NO_FATAL_FAILURE(Open(game));
     ASSERT_FALSE(StartPlaying(game).empty()) << "START did not close the prepare panel";
@@ -43,27 +46,31 @@ TEST_F(RenderFeelShots, TheGuideArrowPointsAtTheDropOffThenFromThePlayersFeet) {
     ASSERT_FALSE(arrows.empty()) << "no guide arrow at the start; see shots/guide_1_over_drop_off.png";
     const Shot::Blob arrow = arrows.front();
     EXPECT_GT(arrow.pixels, 800) << "a large arrow, not a speck";
-    // The drop-off counter stands at the top left of the shop, the player in the middle.
+    double px = 0, py = 0;
+    ASSERT_TRUE(start.Centroid(Floor(start), PlayerTeal, 200, px, py)) << "the player is on the screen";
+    // The drop-off counter stands left of the player and up the screen from it.
     EXPECT_LT(arrow.cx, start.width * 0.45) << "at the drop-off counter on the left";
-    EXPECT_LT(arrow.cy, start.height * 0.45) << "at the counter, up the screen from the player";
+    EXPECT_LT(arrow.cy, py - 60) << "at the counter, up the screen from the player";
 
-    // Walk right, away from the counter, until it is out of sight.
+    // Walk right, away from the counter: it stays in view, and so does the arrow over it.
     const int cx = start.width / 2, cy = start.height * 3 / 5;
     game.MoveTo(cx, cy);
     game.Press();
     game.DragTo(cx + 120, cy, 6, 120);
-    SleepMs(2600);
+    SleepMs(1600);
     game.Release();
     SleepMs(900);  // the camera catches up
     const Shot away = game.Grab();
-    away.Save(ShotPath("guide_2_at_feet.png"));
-    double px = 0, py = 0;
-    ASSERT_TRUE(away.Centroid(Floor(away), PlayerTeal, 200, px, py)) << "the player is on the screen";
-    const auto feetArrows = away.Blobs(Floor(away), GuideYellow, 2);
-    ASSERT_FALSE(feetArrows.empty()) << "no arrow at the feet; see shots/guide_2_at_feet.png";
-    const Shot::Blob feet = feetArrows.front();
-    EXPECT_LT(std::hypot(feet.cx - px, feet.cy - py), away.width * 0.3) << "beside the player";
-    EXPECT_LT(feet.cx, px) << "on the side of the counter, to the left";
+    away.Save(ShotPath("guide_2_still_over_drop_off.png"));
+    double qx = 0, qy = 0;
+    ASSERT_TRUE(away.Centroid(Floor(away), PlayerTeal, 200, qx, qy)) << "the player is on the screen";
+    EXPECT_GT(qx, px + 40) << "the player walked right";
+    const auto still = away.Blobs(Floor(away), GuideYellow, 2);
+    ASSERT_FALSE(still.empty()) << "no arrow; see shots/guide_2_still_over_drop_off.png";
+    // (By the right wall the view slides a little right to keep the player in it.)
+    EXPECT_LT(still.front().cx, away.width * 0.45) << "still over the counter on the left";
+    EXPECT_NEAR(still.front().cy, arrow.cy, 40.0) << "at the counter's height on the screen";
+    EXPECT_LT(still.front().cx, qx) << "on the side of the counter, to the left of the player";
 }
 
 // The first picture the window shows is the loading screen's backdrop: no

@@ -133,11 +133,10 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     game.Press();
     shots::SleepMs(50);
     game.DragTo(pressX, fingerY, 5, 60);
-    shots::SleepMs(900);
+    shots::SleepMs(700);
     const Shot during = game.Grab();
     during.Save(ShotPath("player_2_during_drag.png"));
-    shots::SleepMs(500);
-    game.Release();
+    game.Release();  // before the walk reaches the HR desk's pad, whose panel would cover the press point
     shots::SleepMs(900);
     const Shot after = game.Grab();
     after.Save(ShotPath("player_3_after_release.png"));
@@ -161,7 +160,8 @@ TEST_F(RenderGameShots, DragMovesThePlayerWithTheJoystickUnderTheFinger) {
     // The machine lies off to the side and comes nearer the camera as the player walks on, so
     // perspective widens its offset a little; a drag off the vertical would move it much more.
     EXPECT_NEAR(l2.x - p2.x, l0.x - p0.x, 12.0 + 0.12 * std::abs(l0.x - p0.x)) << "straight up: no sideways drift";
-    EXPECT_GT(shots::ChangedShare(before, after, leftStrip, 30), 0.05) << "the level moved on screen";
+    // The view keeps to the shop's walls, so it is the player that moves up the screen, not the level down.
+    EXPECT_LT(p2.y, p0.y - 70.0) << "the player walked up the screen";
 
     // The joystick: its knob under the finger while held, gone after release.
     const Box knob{pressX - 8, fingerY - 8, pressX + 8, fingerY + 8};
@@ -194,16 +194,17 @@ namespace {
 
 // ---- Where the player stands, read off the screen.
 //
-// The level's camera (CameraFollow) looks along +z from 33 units behind a
-// point 1 above the player's feet, 52 degrees down, with 45 degrees of
-// vertical view. Its height over the floor never changes, so a pixel and the
+// The level's camera (CameraFollow) looks along +z from 35 units behind the
+// point it frames (1 above the floor), 52 degrees down, with 45 degrees of
+// vertical view; it keeps to the shop's walls, so the player is seldom in
+// the middle. Its height over the floor never changes, so a pixel and the
 // height of what it shows give that point relative to the camera; two such
 // points (a fixed landmark, the player's feet) give the player's place
 // without knowing where the easing camera is just now.
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPitch = 52.0 * kPi / 180.0;
-constexpr double kDistance = 33.0;
+constexpr double kDistance = 35.0;
 constexpr double kFocusHeight = 1.0;
 const double kTanHalfFov = std::tan(22.5 * kPi / 180.0);
 const double kCameraHeight = kFocusHeight + kDistance * std::sin(kPitch);
@@ -218,6 +219,8 @@ double Length(Vec2 a) { return std::hypot(a.x, a.z); }
 
 struct View {
     double width = 540.0, height = 960.0;
+    // The player's feet on the floor relative to the camera's place over it, as last seen.
+    Vec2 feetFromCamera{0.0, kDistance * std::cos(kPitch)};
 
     // (x, z) relative to the camera of the point `y` above the floor seen at pixel (u, v).
     Vec2 OnPlane(double u, double v, double y) const {
@@ -228,9 +231,10 @@ struct View {
         const double t = (y - kCameraHeight) / down;
         return {t * dx, t * ahead};
     }
-    // Pixel of a point given relative to the player's feet, the camera settled behind them.
+    // Pixel of a point given relative to the player's feet, the camera where it last was.
     void Project(double x, double y, double z, double& u, double& v) const {
-        const double ry = y - kCameraHeight, rz = z + kDistance * std::cos(kPitch);
+        x += feetFromCamera.x;
+        const double ry = y - kCameraHeight, rz = z + feetFromCamera.z;
         const double cy = ry * std::cos(kPitch) + rz * std::sin(kPitch);
         const double cz = -ry * std::sin(kPitch) + rz * std::cos(kPitch);
         u = width / 2.0 * (1.0 + x / (cz * kTanHalfFov * (width / height)));
@@ -272,9 +276,12 @@ std::vector<Landmark> ShopLandmarks() {
     };
 }
 
-// The player's feet on screen: under the teal body near the middle.
+// The player's feet on screen: under the teal body, wherever the framing puts it.
 bool FindFeet(const Shot& s, double& u, double& v) {
-    const Box area{s.width / 2 - 130, s.height / 2 - 170, s.width / 2 + 130, s.height / 2 + 170};
+    double px = 0.0, py = 0.0;
+    if (!s.Centroid({0, 175, s.width, s.height}, PlayerTeal, 150, px, py)) return false;
+    const Box area{static_cast<int>(px) - 60, static_cast<int>(py) - 90, static_cast<int>(px) + 60,
+                   static_cast<int>(py) + 90};
     double cx = 0.0, cy = 0.0;
     if (!s.Centroid(area, PlayerTeal, 150, cx, cy)) return false;
     for (int y = area.y1 - 1; y > static_cast<int>(cy); --y) {
@@ -372,6 +379,7 @@ private:
         double fu = 0.0, fv = 0.0;
         if (s.empty() || !FindFeet(s, fu, fv)) return;
         const Vec2 feet = view_.OnPlane(fu, fv, 0.0);
+        view_.feetFromCamera = feet;
         Vec2 sum{};
         int n = 0;
         const Box usable{0, kTopPanel, s.width, s.height};
@@ -440,8 +448,8 @@ bool CleanCloth(Rgb c) { return shots::HueBand(200, 212, 0.3f, 0.5f, 0.7f)(c); }
 // The coin counter's dark digits.
 bool CoinText(Rgb c) { return std::max({c.r, c.g, c.b}) < 110 && c.b > c.r; }
 
-// Where the pick-up counter's cash lands: before it, towards +x.
-Box CashZone(const View& view, Vec2 at) { return view.ScreenBox(at, 3.5, 0.2, -5.0, 2.2, 0.2, 1.6); }
+// Where the pick-up counter's cash lies: on its desk, or thrown before it, towards +x.
+Box CashZone(const View& view, Vec2 at) { return view.ScreenBox(at, 3.5, 0.7, -4.2, 2.2, 0.7, 2.4); }
 
 bool CashGreen(Rgb c) { return shots::HueBand(115, 140, 0.42f, 0.85f, 0.35f, 0.8f)(c); }
 
@@ -483,7 +491,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     stand(10.0);  // takes each bundle as it comes out
     leg("4_machine_out_swung", {{-3.0, -9.9}, {-4.6, -9.9}, {-4.6, -9.5}});
     stand(2.0);  // and whatever lies on the pad once the machine has swung round
-    leg("5_pick_up", {{-2.8, -9.9}, {-2.0, -6.0}, {3.5, -5.2}, {3.5, -4.1}});
+    leg("5_pick_up", {{-2.8, -9.9}, {-2.6, -5.6}, {3.5, -5.2}, {3.5, -4.1}});
     stand(0.6);  // puts the washed bundles down, and goes before the customers pay
     leg("6_out_of_the_cash", {{1.0, -4.1}});
     // The customers take them and pay: watch for cash on its way or lying there.
@@ -499,7 +507,8 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     stand(5.0);
     leg("8_machine_in_again", {{-6.2, -6.5}, {-6.2, -8.2}});
     stand(3.0);
-    leg("9_look_over_the_shop", {{-2.0, -6.0}, {1.0, -4.1}});
+    // (Wide of the locked zone's -x edge at -1.5: a touch of it pays the coins in.)
+    leg("9_look_over_the_shop", {{-2.6, -5.6}, {1.0, -4.1}});
     stand(2.0);
     std::cout << walk.Log();
     if (!missed.empty()) std::cout << "legs not reached (blocked by customers or bundles?):" << missed << "\n";
@@ -512,7 +521,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     const View& view = walk.view();
     const Vec2 at = walk.at();
     const Box queue = view.ScreenBox(at, 3.5, 1.0, 1.6, 0.9, 1.0, 2.2);  // behind the pick-up desk
-    const Box machine = view.ScreenBox(at, -5.3, 1.0, -8.2, 1.8, 1.0, 2.0);  // the machine and its input pad
+    const Box machine = view.ScreenBox(at, -4.6, 1.0, -8.2, 2.6, 1.0, 2.0);  // the machine and both its pads
     const Box cashZone = CashZone(view, at);
     const long customers = shop.Count(queue, CustomerBody);
     const long washing = shop.Count(machine, WashingBar);

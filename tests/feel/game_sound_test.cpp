@@ -3,6 +3,7 @@
 // into the player's stack is heard; with the sound toggle off the same run
 // writes nothing but silence.
 #include "feel/game_sound.h"
+#include "flow/sound_setting.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -41,7 +42,8 @@ int Loudest(const std::vector<int16_t>& samples) {
     return peak;
 }
 
-void RealPause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// What the mixer writes per second of audio: 44100 frames of two 16-bit channels.
+constexpr double kBytesPerSecond = 44100.0 * 2 * 2;
 
 class GameSoundDiskTest : public feel_test::LaundryLevelTest {
 protected:
@@ -54,21 +56,32 @@ protected:
     }
     void TearDown() override {
         Audio::Close();
-        GameSound::SetOn(true);  // the record is the process's: the next test starts with sound
+        SoundSetting::SetOn(true);  // the record is the process's: the next test starts with sound
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+    }
+    // The device writes on its own thread at its own pace, which no game step
+    // drives: waits until it has written `seconds` more of audio (not for a span
+    // of wall time), failing if it stops writing.
+    void AwaitAudio(double seconds) {
+        const auto want = std::filesystem::file_size(output) + static_cast<std::uintmax_t>(seconds * kBytesPerSecond);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::file_size(output) < want) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the audio device stopped writing";
+            std::this_thread::yield();
+        }
     }
     // Waits for dirty clothes at the drop-off counter, listens to the floor
     // for a moment, then walks the player in; the audio written before and after.
     void PickUpABundle(std::vector<int16_t>& before, std::vector<int16_t>& after) {
         ASSERT_TRUE(StepUntil([&] { return drop->NowOutputAreaCount() > 0; })) << "no customer left clothes";
-        RealPause(300);
+        ASSERT_NO_FATAL_FAILURE(AwaitAudio(0.3));
         const size_t mark = std::filesystem::file_size(output);
         before = Samples(output);
         player->transform()->setPosition(drop->GetOutputAreaPosition());
         ASSERT_TRUE(StepUntil([&] { return player->Collector()->ItemsCountInHand() > 0; }, 120));
         Step(2);
-        RealPause(400);
+        ASSERT_NO_FATAL_FAILURE(AwaitAudio(0.4));  // the pop is shorter than this
         Audio::Close();
         after = Samples(output, mark);
     }
@@ -87,8 +100,8 @@ TEST_F(GameSoundDiskTest, TakingABundleIsHeard) {
 }
 
 TEST_F(GameSoundDiskTest, WithTheToggleOffTheSameRunIsSilent) {
-    GameSound::SetOn(false);
-    EXPECT_FALSE(GameSound::IsOn());
+    SoundSetting::SetOn(false);
+    EXPECT_FALSE(SoundSetting::IsOn());
     std::vector<int16_t> before, after;
     ASSERT_NO_FATAL_FAILURE(PickUpABundle(before, after));
     ASSERT_FALSE(after.empty());

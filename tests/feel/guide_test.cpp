@@ -16,6 +16,8 @@
 #include "platform/engine.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "player/camera_follow.h"
 #include "level_fixture.h"
 #include "upgrades/director.h"
 #include "upgrades/unlock_area.h"
@@ -30,6 +32,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LoadLevel());
         guide = FindObjectOfType<Guide>();
         ASSERT_NE(guide, nullptr) << "the level carries a guide";
+    }
+    // The level's camera keeps to the walls, so the whole first shop stays in
+    // view; the cases of a target off the screen or under the money bar need
+    // one that follows the player anywhere.
+    static void FollowThePlayerAnywhere() {
+        auto* follow = FindObjectOfType<CameraFollow>();
+        ASSERT_NE(follow, nullptr);
+        follow->areaMin = follow->areaMax = Vector2{};
     }
     void Teleport(Vector3 p) {
         player->transform()->setPosition(p);
@@ -58,7 +68,8 @@ TEST_F(GuideLevelTest, PointsAtTheDropOffFromAboveAtTheStartAndFromBelowOnceItIs
     EXPECT_EQ(arrow.direction, (Vector2{0, -1}));
 
     // Far in front of the counter the camera lifts it to the top, under the money bar: the arrow points up from below.
-    Teleport(drop->GetOutputAreaPosition() + Vector3{1, 0, -9});
+    FollowThePlayerAnywhere();
+    Teleport(drop->GetOutputAreaPosition() + Vector3{1, 0, -10});
     Step(60);  // the camera follows
     arrow = guide->DrawnArrow();
     ASSERT_EQ(arrow.place, Place::AtTarget) << "the counter is still on the screen";
@@ -70,7 +81,8 @@ TEST_F(GuideLevelTest, PointsAtTheDropOffFromAboveAtTheStartAndFromBelowOnceItIs
 }
 
 TEST_F(GuideLevelTest, AnOffScreenTargetGetsAnArrowAtThePlayersFeetPointingToIt) {
-    // The camera follows the player: far to the right the counter on the left leaves the screen.
+    // A camera following the player: far to the right the counter on the left leaves the screen.
+    FollowThePlayerAnywhere();
     const Vector3 counter = drop->GetOutputAreaPosition();
     ASSERT_TRUE(StepUntil([&] {
         player->transform()->setPosition(counter + Vector3{14, 0, -2});
@@ -150,4 +162,58 @@ TEST_F(GuideLevelTest, MoneyEnoughForTheCheapestBuyPointsThere) {
     Step(2);
     EXPECT_STREQ(GuideStepName(guide->Target().step), "Unlock");
     EXPECT_EQ(guide->Target().position, where);
+}
+
+// After the loop is learned the guide goes; a player who then stands still
+// while work waits gets it back until the next arrival. Moving, or nothing
+// to do, keeps the stall from counting.
+TEST(GuideFade, AStallAfterTheLoopIsLearnedBringsItBackUntilTheNextArrival) {
+    GuideFade fade;
+    const float dt = 0.1f;
+    for (int round = 0; round < GuideFade::kTimesPerStep; ++round)
+        for (GuideStep s : {GuideStep::DropOff, GuideStep::Machine, GuideStep::MachineOutput, GuideStep::PickUp,
+                            GuideStep::Cash})
+            fade.Update(s, true, 4, dt);
+    ASSERT_FALSE(fade.Shown());
+    const auto idle = [&](float seconds, bool stalled) {
+        for (float t = 0; t < seconds; t += dt) {
+            fade.NoteStall(stalled, dt);
+            fade.Update(GuideStep::DropOff, false, 4, dt);
+        }
+    };
+    idle(GuideFade::kStallSeconds * 2, false);
+    EXPECT_FALSE(fade.Shown()) << "busy (or nothing waiting): no stall";
+    idle(GuideFade::kStallSeconds - 1.0f, true);
+    idle(0.5f, false);  // a step in between starts the count again
+    idle(GuideFade::kStallSeconds - 1.0f, true);
+    EXPECT_FALSE(fade.Shown()) << "never a whole stall in one piece";
+    idle(1.5f, true);
+    EXPECT_TRUE(fade.Shown()) << "a whole stall";
+    idle(1.0f, true);
+    EXPECT_FLOAT_EQ(fade.Alpha(), 1.0f) << "faded back in";
+    fade.Update(GuideStep::DropOff, true, 4, dt);
+    EXPECT_FALSE(fade.Shown()) << "gone again at the next arrival";
+}
+
+// Over a machine's output the arrow hovers just over the pad's count: a tall
+// one would reach up the screen onto the counters beyond.
+TEST_F(GuideLevelTest, OverAMachinesOutputTheArrowStaysBelowTheCountersUpTheScreen) {
+    WashingMachine* machine = nullptr;
+    for (auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
+        if (WashingMachine* m = ref.get(); m && m->isActiveAndEnabled()) machine = m;
+    ASSERT_NE(machine, nullptr);
+    Step(60);
+    ASSERT_TRUE(StepUntil([&] {
+        machine->SetNowOutputAreaCount(3);
+        return guide->Target().step == GuideStep::MachineOutput;
+    }, 60))
+        << "clean clothes waiting and a pick-up with room: the machine's output";
+    const Guide::Arrow arrow = guide->DrawnArrow();
+    ASSERT_EQ(arrow.place, Guide::Arrow::Place::AtTarget);
+    Camera* camera = Camera::main();
+    const Vector3 pad = camera->WorldToScreenPoint(machine->GetOutputAreaPosition());
+    const Vector3 counter = camera->WorldToScreenPoint(drop->GetOutputAreaPosition());
+    const float k = Screen::height() / Canvas::kReferenceHeight;
+    EXPECT_GT(arrow.tip.y, pad.y) << "over the pad";
+    EXPECT_LT(arrow.tip.y + 150.0f * k, counter.y) << "its tail ends below the drop-off's pad up the screen";
 }

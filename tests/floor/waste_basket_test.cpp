@@ -88,3 +88,19 @@ TEST_F(WasteBasketTest, WalkingAcrossItTakesNothingStandingInItTakesAfterTheHold
     Step(10);
     EXPECT_EQ(collector->ItemsCountInHand(), 0);
 }
+
+// A slow walk over the pad stays longer than the hold and still throws
+// nothing away: only a stop counts.
+TEST_F(WasteBasketTest, AStrollOverThePadLongerThanTheHoldTakesNothingAStopDoes) {
+    Load(0.5f);
+    Carry(ECollectableItemType::CleanCloth);
+    for (int frame = 0; frame <= 60; ++frame) {  // a second over the 1.5-metre pad, at walking pace or less
+        MoveTo("Carrier", Pos(5.4f + 1.2f * frame / 60.0f, 0));
+        Step();
+    }
+    EXPECT_EQ(collector->ItemsCountInHand(), 1) << "walked over, not stopped on";
+    Step(25);
+    EXPECT_EQ(collector->ItemsCountInHand(), 1) << "the stop has only begun";
+    Step(10);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0) << "half a second standing still";
+}

@@ -6,20 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "customers/counter_producer.h"
-#include "customers/new_counter_producer.h"
-#include "customers/waste_basket.h"
 #include "floor/game_manager.h"
-#include "floor/washing_machine.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_camera.h"
 #include "platform/ui/text_mesh.h"
 #include "player/camera_follow.h"
-#include "staff/hr.h"
+#include "support/shop_stations.h"
 #include "support/world_fixture.h"
-#include "upgrades/director.h"
 #include "upgrades/level_goal.h"
 #include "upgrades/unlock_area.h"
 
@@ -64,23 +58,6 @@ TEST_F(WorldLabelsTest, EveryLabelInViewReadsAtLeast14PixelsOnTheSmallestWindow)
         << "the counters', machines' and zones' labels are in view";
 }
 
-// What the player works with: the stations in play and the zones for sale.
-std::vector<GameObject*> StationsInPlay() {
-    std::vector<GameObject*> out;
-    const auto add = [&](auto list) {
-        for (auto* c : list) out.push_back(c->gameObject());
-    };
-    add(FindObjectsOfType<WashingMachine>());
-    add(FindObjectsOfType<CounterProducer>());
-    add(FindObjectsOfType<NewCounterProducer>());
-    add(FindObjectsOfType<HR>());
-    add(FindObjectsOfType<Director>());
-    add(FindObjectsOfType<WasteBasket>());
-    add(FindObjectsOfType<UnlockArea>());
-    if (GameObject* player = GameObject::Find("Player")) out.push_back(player);
-    return out;
-}
-
 // The smallest window, the coin display's band (about 80 pixels) and a
 // little more kept clear at the top, a few pixels at the other edges.
 constexpr float kHudBand = 100.0f, kEdge = 8.0f;
@@ -99,33 +76,17 @@ TEST_F(WorldLabelsTest, TheShopInPlayFitsTheSmallestWindowAtEveryStage) {
     ASSERT_GE(goal->TotalCount(), 8);
     float lastDistance = 0.0f;
     for (int stage = 0; stage <= goal->TotalCount(); ++stage) {
-        if (stage > 0) {
-            UnlockArea* zone = goal->unlockAreas[static_cast<size_t>(stage - 1)].get();
-            ASSERT_TRUE(zone && zone->gameObject()->activeInHierarchy()) << "zone " << stage << " is for sale by then";
-            zone->RestGoldForUnlock = 0;
-            zone->Unlock();
-        }
+        if (stage > 0) ASSERT_NO_FATAL_FAILURE(test_support::BuyGoalZone(*goal, stage));
         Step(8 * 30, 1.0f / 30);  // the view eases out to the stage's distance
         ASSERT_EQ(goal->BoughtCount(), stage);
         const std::string name = "stage " + std::to_string(stage);
         EXPECT_GE(follow->CurrentDistance(), lastDistance) << name << ": the view only ever pulls back";
         lastDistance = follow->CurrentDistance();
         const RenderCamera view = Camera::main()->ToRenderCamera();
-        for (GameObject* station : StationsInPlay()) {
-            std::vector<MeshRenderer*> meshes;
-            station->GetComponentsInChildren<MeshRenderer>(meshes);
-            for (MeshRenderer* mesh : meshes) {
-                const Matrix4x4 m = mesh->MeshMatrix();
-                for (int i = 0; i < 8; ++i) {
-                    const Vector3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-                    const Vector3 s = view.WorldToScreenPoint(m.MultiplyPoint3x4(corner), 540, 960);
-                    const bool inside = s.z > 0 && s.x >= kEdge && s.x <= 540 - kEdge && s.y >= kEdge &&
-                                        s.y <= 960 - kHudBand;
-                    EXPECT_TRUE(inside) << name << ": " << station->name() << "/" << mesh->gameObject()->name()
-                                        << " at (" << s.x << ", " << s.y << ") on the 540x960 screen";
-                    if (!inside) break;
-                }
-            }
+        for (GameObject* station : test_support::StationsInPlay()) {
+            const std::string outside =
+                test_support::CornerOutside(station, view, 540, 960, kEdge, kEdge, 540 - kEdge, 960 - kHudBand);
+            EXPECT_TRUE(outside.empty()) << name << ": " << station->name() << "/" << outside << " on the 540x960 screen";
         }
         ExpectLabelsReadable(view, name);
     }

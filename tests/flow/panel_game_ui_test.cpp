@@ -66,7 +66,7 @@ TEST_F(GameUiTest, EachStateEventShowsExactlyItsPanel) {
         Names shown;
         Names clickable;
     } steps[] = {
-        {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn", "shopBtn"}},
+        {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn"}},
         {EGameState::Shop, {"PreparePanel", "ShopPanel"}, {"closeBtn"}},
         {EGameState::GamePrepare, {"PreparePanel", "ShopPanel"}, {"closeBtn"}},  // only close hides the shop
         {EGameState::GamePlaying, {"PlayingPanel", "ShopPanel"}, {"closeBtn"}},
@@ -80,13 +80,13 @@ TEST_F(GameUiTest, EachStateEventShowsExactlyItsPanel) {
     Panel("ShopPanel")->Hide();
 
     const Case plain[] = {
-        {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn", "shopBtn"}},
+        {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn"}},
         {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
         {EGameState::GameWin, {"WinPanel"}, {"nextBtn"}},
         {EGameState::GameLose, {"LosePanel"}, {"restartBtn"}},
         {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
         {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
-        {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn", "shopBtn"}},
+        {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn"}},
     };
     for (const Case& s : plain) {
         Game().ChangeState(s.state);
@@ -116,11 +116,14 @@ TEST_F(GameUiTest, LoseButtonShowsOnlyTheLosePanel) {
     EXPECT_EQ(Shown(), Names{"LosePanel"});
 }
 
-TEST_F(GameUiTest, ShopOpensOverThePreparePanelAndClosesBackToPrepare) {
+// The shop sells nothing yet: its button stays off (a control that does
+// nothing is a defect), while the state itself still opens and closes the panel.
+TEST_F(GameUiTest, NoShopButtonWhileTheShopSellsNothingTheShopStateStillOpensAndCloses) {
     LoadGameUi();
     Game().ChangeState(EGameState::GamePrepare);
-    Tap("shopBtn");
-    EXPECT_EQ(State(), EGameState::Shop);
+    EXPECT_EQ(FindSelectable("shopBtn"), nullptr) << "the shop button is not shown";
+    EXPECT_FALSE(Clickable("shopBtn"));
+    Game().ChangeState(EGameState::Shop);
     EXPECT_EQ(Shown(), (Names{"PreparePanel", "ShopPanel"}));
     EXPECT_FALSE(Clickable("startBtn")) << "the open shop covers the prepare panel's buttons";
 

@@ -34,7 +34,7 @@ TEST_F(PanelLevelFlowTest, AfterStartUpExactlyThePreparePanelIsShown) {
     EXPECT_TRUE(Loaded("Level_3010101"));
     EXPECT_TRUE(Loaded("GameUI"));
     EXPECT_EQ(Shown(), Names{"PreparePanel"});
-    EXPECT_EQ(ClickableButtons(), (Names{"startBtn", "shopBtn"}));
+    EXPECT_EQ(ClickableButtons(), (Names{"startBtn"}));
 }
 
 TEST_F(PanelLevelFlowTest, NextButtonPassesTheLevelAndTheNewUiShowsOnlyPrepare) {

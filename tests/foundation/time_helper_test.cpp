@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "flow/common_time_mgr.h"  // the running clock it reads, installed by the clock service
 #include "support/world_fixture.h"
 
 namespace {

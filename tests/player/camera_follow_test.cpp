@@ -3,7 +3,11 @@
 #include "player/camera_follow.h"
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
+#include "platform/input/screen.h"
+#include "platform/physics/ray_cast.h"
 #include "platform/render/camera.h"
 #include "player_fixture.h"
 
@@ -100,3 +104,74 @@ TEST_F(CameraFollowTest, PullsBackSmoothlyToANewDistance) {
     Step(1, kDt);
     EXPECT_FLOAT_EQ(follow->CurrentDistance(), 24.0f) << "no easing: taken at once";
 }
+
+namespace {
+
+// Where the ray through screen point (x, y) meets the floor.
+Vector3 FloorUnder(const Camera& camera, float x, float y) {
+    const Ray ray = camera.ScreenPointToRay(Vector2{x, y});
+    const float t = -ray.origin.y / ray.direction.y;
+    return ray.origin + ray.direction * t;
+}
+
+struct FramingCase {
+    const char* name;
+    Vector2 areaMin, areaMax;
+    Vector3 hero;
+    float distance;
+};
+
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraFramingTest : public CameraFollowTest, public ::testing::WithParamInterface<FramingCase> {};
+
+}  // namespace
+
+// Framed by an area (a shop's walls' inside): the bottom edge never shows
+// floor nearer than the area's near side, the row at areaTopRow nothing
+// beyond its far side unless the view is deeper than the area (then the near
+// side stays on the bottom edge), no side beyond the area where the area is
+// wide enough (else the area is centred), and the hero always in the picture.
+TEST_P(CameraFramingTest, KeepsTheViewToTheAreaAndTheHeroInIt) {
+    const FramingCase& c = GetParam();
+    follow->areaMin = c.areaMin;
+    follow->areaMax = c.areaMax;
+    follow->distance = c.distance;
+    follow->zoomSharpness = 0.0f;
+    hero->setPosition(c.hero);
+    follow->Snap();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Vector3 bottom = FloorUnder(*camera, w / 2, 0);
+    const Vector3 top = FloorUnder(*camera, w / 2, h * follow->areaTopRow);
+    const bool deeper = top.z - bottom.z > c.areaMax.y - c.areaMin.y;
+    EXPECT_GE(bottom.z, c.areaMin.y - 1e-3f) << "nothing nearer than the near side";
+    if (deeper)
+        EXPECT_NEAR(bottom.z, c.areaMin.y, 1e-3f) << "a deep view keeps the near side on the bottom edge";
+    else
+        EXPECT_LE(top.z, c.areaMax.y + 1e-3f) << "nothing beyond the far side below the top row";
+    const Vector3 left = FloorUnder(*camera, 0, h * follow->areaTopRow);
+    const Vector3 right = FloorUnder(*camera, w, h * follow->areaTopRow);
+    const Vector3 feet = camera->WorldToScreenPoint(c.hero);
+    const bool heroPulls = feet.x < w / 8 || feet.x > w * 7 / 8;  // the hero by a narrow bottom row moves the view
+    if (!heroPulls && right.x - left.x <= c.areaMax.x - c.areaMin.x) {
+        EXPECT_GE(left.x, c.areaMin.x - 1e-3f);
+        EXPECT_LE(right.x, c.areaMax.x + 1e-3f);
+    } else if (!heroPulls) {
+        EXPECT_NEAR(left.x + right.x, c.areaMin.x + c.areaMax.x, 1e-2f) << "a narrow area is centred";
+    }
+    EXPECT_GT(feet.x, 0.0f);
+    EXPECT_LT(feet.x, w);
+    EXPECT_GT(feet.y, 0.0f);
+    EXPECT_LT(feet.y, h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraFramingTest,
+    ::testing::Values(FramingCase{"shop_centre", {-10, -14}, {10, 14}, {0, 0, 0}, 35},
+                      FramingCase{"shop_front_wall", {-10, -14}, {10, 14}, {0, 0, 13}, 35},
+                      FramingCase{"shop_back_wall", {-10, -14}, {10, 14}, {0, 0, -13}, 35},
+                      FramingCase{"shop_back_corner", {-10, -14}, {10, 14}, {9.5f, 0, -13.5f}, 35},
+                      FramingCase{"near_camera_long_hall", {-30, -14}, {30, 60}, {-25, 0, 50}, 20},
+                      FramingCase{"hall_far_end", {-30, -14}, {30, 60}, {0, 0, 59}, 20},
+                      FramingCase{"narrow_corridor", {-2, -50}, {2, 50}, {1.5f, 0, 0}, 20}),
+    [](const ::testing::TestParamInfo<FramingCase>& info) { return std::string(info.param.name); });

@@ -128,6 +128,7 @@ TEST_F(HRTest, CapacityPurchaseRaisesTheTemplateAndEveryHelper) {
     EXPECT_EQ(hr->Collector()->CollectorLevel(), 1);
     for (Helper* h : Helpers()) EXPECT_EQ(h->Collector()->MaxCountInHand(), 4);
     EXPECT_EQ(target->WorkerCapacity()->PriceText()->text, "400");
+    EXPECT_EQ(Money(), 0) << "the whole price of 150 is taken";
     EXPECT_TRUE(target->WorkerCapacity()->Mask()->activeSelf()) << "0 money left";
     EXPECT_FALSE(target->WorkerCapacity()->Button()->interactable);
 }

@@ -78,7 +78,7 @@ TEST_F(WorkerTest, AWorkerWaitsAtAnEmptyPartsStationUntilTheFirstPartThenWalksTo
     EXPECT_EQ(w->TargetProducer(), Parts()) << "and stays until its hand is full";
 }
 
-TEST_F(WorkerTest, TheCollectorLoadsOnlyAtTheClaimedOutput) {
+TEST_F(WorkerTest, StandingInAnOutputWithoutAnErrandLoadsNothing) {
     LoadFactory(WorkerObject("W", 0, false));
     ASSERT_TRUE(StepUntil([] { return Parts()->NowOutputAreaCount() >= 2; }, 5));
     Worker* w = GetWorker("W");
@@ -88,6 +88,34 @@ TEST_F(WorkerTest, TheCollectorLoadsOnlyAtTheClaimedOutput) {
     w->gameObject()->SetActive(true);
     Step(8, customers_test::kStep);
     EXPECT_EQ(w->Collector()->ItemsCountInHand(), 0);
+}
+
+TEST_F(WorkerTest, TheCollectorLoadsOnlyAtTheClaimedOutput) {
+    LoadFactory(WorkerObject("W", 0), 60);  // no part comes while the test runs
+    Worker* w = GetWorker("W");
+    ASSERT_TRUE(StepUntil([&] { return w->TargetProducer() == Parts(); }, 1)) << "claims the empty parts station";
+    for (int i = 0; i < 2; ++i) DeliverLanded(Table(), ECollectableItemType::Parts);
+    ASSERT_TRUE(StepUntil([] { return Table()->NowOutputAreaCount() >= 1; }, 10));
+    // On a loading errand for the parts station, standing among the table's boxes.
+    ASSERT_TRUE(w->Agent()->Warp(Table()->GetOutputAreaPosition()));
+    Step(4, customers_test::kStep);
+    ASSERT_TRUE(w->IsOnLoading());
+    ASSERT_EQ(w->TargetProducer(), Parts());
+    EXPECT_EQ(w->Collector()->ItemsCountInHand(), 0) << "the boxes are not the claimed producer's output";
+    EXPECT_GE(Table()->NowOutputAreaCount(), 1);
+}
+
+TEST_F(WorkerTest, TwoWorkersNeverClaimOnePackingTablesOutput) {
+    LoadFactory(WorkerObject("A", -2, false) + "," + WorkerObject("B", 2, false));
+    for (int i = 0; i < 2; ++i) DeliverLanded(Table(), ECollectableItemType::Parts);
+    ASSERT_TRUE(StepUntil([] { return Table()->NowOutputAreaCount() >= 1; }, 10));
+    Worker* a = GetWorker("A");
+    Worker* b = GetWorker("B");
+    a->gameObject()->SetActive(true);
+    b->gameObject()->SetActive(true);
+    Step(3, customers_test::kStep);
+    EXPECT_EQ(a->TargetProducer(), Table()) << "the first to ask claims the boxes";
+    EXPECT_EQ(b->TargetProducer(), Parts()) << "the other finds them claimed and goes for parts";
 }
 
 TEST_F(WorkerTest, TheWorkersAloneKeepTheChainGoingUntilTheTruckPays) {

@@ -8,6 +8,7 @@
 #include "platform/game_object.h"  // destroyQueued: a dying object's tweens stop
 #include "platform/log.h"
 #include "platform/transform.h"
+#include "platform/tween/tween_waves.h"
 
 namespace engine {
 
@@ -71,24 +72,6 @@ Quaternion TurnedBy(const Record& r, float e, float spaceParam, bool transformSi
     const bool world = static_cast<AxisSpace>(static_cast<int>(spaceParam)) == AxisSpace::World;
     const Quaternion q = world ? d * a : a * d;
     return transformSink ? q : q.normalized();
-}
-
-// Damped swing for punches: `vibrato` half-swings that die out by t = 1;
-// swings back past the start are scaled by `elasticity`.
-float PunchWave(float t, float vibrato, float elasticity) {
-    if (t <= 0.0f || t >= 1.0f) return 0.0f;
-    const float s = std::sin(Mathf::PI * vibrato * t) * (1.0f - t);
-    return s < 0.0f ? s * elasticity : s;
-}
-
-// Height above the straight line of a hop sequence at progress e: parabolic
-// hops that touch the line at each end and peak at `height` in the middle.
-float HopHeight(float e, float height, float hops) {
-    e = Mathf::Clamp01(e);
-    if (e >= 1.0f) return 0.0f;
-    const float h = e * hops;
-    const float f = h - std::floor(h);
-    return height * 4.0f * f * (1.0f - f);
 }
 
 }  // namespace
@@ -324,7 +307,7 @@ void TweenManager::Apply(uint32_t i, float e) {
             Record& rr = records_[i];
             const Vector3 from{rr.from[0], rr.from[1], rr.from[2]};
             Vector3 p = Vector3::LerpUnclamped(from, end, e);
-            p.y += HopHeight(e, info_[i].param[0], info_[i].param[1]);
+            p.y += tween_waves::HopHeight(e, info_[i].param[0], info_[i].param[1]);
             Write(rr, Value4::Of(p));
             return;
         }
@@ -339,12 +322,12 @@ void TweenManager::Apply(uint32_t i, float e) {
                 TurnedBy(r, e, info_[i].param[0], r.sink == Sink::Rotation || r.sink == Sink::LocalRotation));
             break;
         case Shape::Punch: {
-            const float w = PunchWave(e, info_[i].param[0], info_[i].param[1]);
+            const float w = tween_waves::PunchWave(e, info_[i].param[0], info_[i].param[1]);
             for (int k = 0; k < 4; ++k) out.v[k] = r.from[k] + r.to[k] * w;
             break;
         }
         case Shape::PunchRotation: {
-            const float w = PunchWave(e, info_[i].param[0], info_[i].param[1]);
+            const float w = tween_waves::PunchWave(e, info_[i].param[0], info_[i].param[1]);
             const Quaternion a{r.from[0], r.from[1], r.from[2], r.from[3]};
             out = Value4::Of((a * Quaternion::Euler(r.to[0] * w, r.to[1] * w, r.to[2] * w)).normalized());
             break;
@@ -612,157 +595,5 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::ActiveCount() const { return static_cast<int>(records_.size() - deadCount_); }
-
-// ---------------------------------------------------------------- factories
-
-namespace {
-void SetTo(Record& r, const Value4& v) {
-    for (int k = 0; k < 4; ++k) r.to[k] = v.v[k];
-}
-}  // namespace
-
-Tween TweenManager::CreateOn(Shape shape, Sink sink, Transform* target, uint8_t dims, float duration) {
-    Tween t = Create(shape, sink, target, dims, duration);
-    Record& r = *Find(t);
-    r.flags |= td::kGuarded;
-    if (target) InfoOf(r).object = target->handle();
-    else InfoOf(r).object = Handle{0xFFFFFFFFu, 0};  // never resolves: dies on its first step
-    return t;
-}
-
-Tween TweenManager::To(float* target, float end, float duration) {
-    Tween t = Create(Shape::Lerp, Sink::FloatPtr, target, 1, duration);
-    SetTo(*Find(t), Value4::Of(end));
-    return t;
-}
-
-Tween TweenManager::To(Vector3* target, const Vector3& end, float duration) {
-    Tween t = Create(Shape::Lerp, Sink::Vector3Ptr, target, 3, duration);
-    SetTo(*Find(t), Value4::Of(end));
-    return t;
-}
-
-Tween TweenManager::To(Quaternion* target, const Quaternion& end, float duration) {
-    Tween t = Create(Shape::Slerp, Sink::QuaternionPtr, target, 4, duration);
-    SetTo(*Find(t), Value4::Of(end.normalized()));
-    return t;
-}
-
-Tween TweenManager::To(Color* target, const Color& end, float duration) {
-    Tween t = Create(Shape::Lerp, Sink::ColorPtr, target, 4, duration);
-    SetTo(*Find(t), Value4::Of(end));
-    return t;
-}
-
-namespace {
-template <class T>
-Tween FunctionTween(TweenManager& m, Shape shape, uint8_t dims, std::function<T()> get, std::function<void(T)> set,
-                    const Value4& end, float duration, Value4 (*pack)(const T&), T (*unpack)(const Value4&)) {
-    Tween t = m.Create(shape, Sink::Function, nullptr, dims, duration);
-    Record& r = *m.Find(t);
-    SetTo(r, end);
-    Hooks& h = m.HooksOf(r);
-    if (get) h.get = [get = std::move(get), pack] { return pack(get()); };
-    if (set) h.set = [set = std::move(set), unpack](const Value4& v) { set(unpack(v)); };
-    return t;
-}
-Value4 PackF(const float& f) { return Value4::Of(f); }
-Value4 PackV(const Vector3& v) { return Value4::Of(v); }
-Value4 PackQ(const Quaternion& q) { return Value4::Of(q); }
-Value4 PackC(const Color& c) { return Value4::Of(c); }
-float UnpackF(const Value4& v) { return v.v[0]; }
-Vector3 UnpackV(const Value4& v) { return v.vec(); }
-Quaternion UnpackQ(const Value4& v) { return v.quat(); }
-Color UnpackC(const Value4& v) { return v.color(); }
-}  // namespace
-
-Tween TweenManager::To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
-    return FunctionTween<float>(*this, Shape::Lerp, 1, std::move(get), std::move(set), Value4::Of(end), duration, PackF, UnpackF);
-}
-Tween TweenManager::To(std::function<Vector3()> get, std::function<void(Vector3)> set, const Vector3& end, float duration) {
-    return FunctionTween<Vector3>(*this, Shape::Lerp, 3, std::move(get), std::move(set), Value4::Of(end), duration, PackV, UnpackV);
-}
-Tween TweenManager::To(std::function<Quaternion()> get, std::function<void(Quaternion)> set, const Quaternion& end,
-                       float duration) {
-    return FunctionTween<Quaternion>(*this, Shape::Slerp, 4, std::move(get), std::move(set), Value4::Of(end.normalized()),
-                                     duration, PackQ, UnpackQ);
-}
-Tween TweenManager::To(std::function<Color()> get, std::function<void(Color)> set, const Color& end, float duration) {
-    return FunctionTween<Color>(*this, Shape::Lerp, 4, std::move(get), std::move(set), Value4::Of(end), duration, PackC, UnpackC);
-}
-
-Tween TweenManager::ToAxis(Vector3* target, int axis, float end, float duration) {
-    if (axis < 0 || axis > 2) {
-        LogError("Tween: axis must be 0 (x), 1 (y) or 2 (z); using x");
-        axis = 0;
-    }
-    Tween t = Create(Shape::Axis, Sink::Vector3Ptr, target, 1, duration);
-    Record& r = *Find(t);
-    r.to[0] = end;
-    InfoOf(r).param[0] = static_cast<float>(axis);
-    return t;
-}
-
-namespace {
-int ValidHops(int jumps) {
-    if (jumps < 1) {
-        LogError("Tween: a jump needs at least one hop; using 1");
-        return 1;
-    }
-    return jumps;
-}
-}  // namespace
-
-Tween TweenManager::Jump(Vector3* target, const Vector3& end, float height, int jumps, float duration) {
-    Tween t = Create(Shape::Jump, Sink::Vector3Ptr, target, 3, duration);
-    Record& r = *Find(t);
-    SetTo(r, Value4::Of(end));
-    InfoOf(r).param[0] = height;
-    InfoOf(r).param[1] = static_cast<float>(ValidHops(jumps));
-    return t;
-}
-
-Tween TweenManager::Jump(Vector3* target, std::function<Vector3()> end, float height, int jumps, float duration) {
-    if (!end) {
-        LogError("Tween: a jump towards a moving end needs an end function; the tween stays where it starts");
-        end = [target] { return *target; };
-    }
-    const Vector3 firstEnd = end();  // user code: before the new record exists
-    Tween t = Create(Shape::Jump, Sink::Vector3Ptr, target, 3, duration);
-    Record& r = *Find(t);
-    InfoOf(r).param[0] = height;
-    InfoOf(r).param[1] = static_cast<float>(ValidHops(jumps));
-    SetTo(r, Value4::Of(firstEnd));
-    HooksOf(r).endProvider = std::move(end);
-    r.flags |= td::kHasEndProvider;
-    return t;
-}
-
-Tween TweenManager::RotateBy(Quaternion* target, const Vector3& eulerDelta, float duration, AxisSpace space) {
-    Tween t = Create(Shape::RotateBy, Sink::QuaternionPtr, target, 4, duration);
-    Record& r = *Find(t);
-    SetTo(r, Value4::Of(eulerDelta));
-    InfoOf(r).param[0] = static_cast<float>(space);
-    return t;
-}
-
-Tween TweenManager::Punch(Vector3* target, const Vector3& punch, float duration, int vibrato, float elasticity) {
-    Tween t = Create(Shape::Punch, Sink::Vector3Ptr, target, 3, duration);
-    Record& r = *Find(t);
-    SetTo(r, Value4::Of(punch));
-    InfoOf(r).param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
-    InfoOf(r).param[1] = Mathf::Clamp01(elasticity);
-    return t;
-}
-
-Tween TweenManager::PunchRotation(Quaternion* target, const Vector3& punchEuler, float duration, int vibrato,
-                                  float elasticity) {
-    Tween t = Create(Shape::PunchRotation, Sink::QuaternionPtr, target, 4, duration);
-    Record& r = *Find(t);
-    SetTo(r, Value4::Of(punchEuler));
-    InfoOf(r).param[0] = static_cast<float>(vibrato < 1 ? 1 : vibrato);
-    InfoOf(r).param[1] = Mathf::Clamp01(elasticity);
-    return t;
-}
 
 }  // namespace engine

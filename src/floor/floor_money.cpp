@@ -1,4 +1,4 @@
-#include "upgrades/floor_money.h"
+#include "floor/floor_money.h"
 
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
