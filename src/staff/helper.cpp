@@ -53,7 +53,6 @@ const ErrandChain kLaundryChain{
              .findInput = FewestFilledMachine},
         },
     .walksToFirstItem = false,
-    .nudgesCollector = true,
     .leavesEmptyOutput =
         [](const Producer& p) {
             return p.ProducerType() == EProducerType::Washing ||

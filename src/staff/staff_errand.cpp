@@ -103,13 +103,12 @@ bool StaffErrand::AskOutput(const ErrandLink& link) {
 
 engine::Routine StaffErrand::PollingOutput() {
     while (true) {
-        for (const ErrandLink& link : chain_->links) {
-            if (&link == &chain_->links.front()) {
-                if (targetProducer) break;
-                if (StraightenHand()) co_return;
+        if (!targetProducer) {
+            if (StraightenHand()) co_return;
+            for (const ErrandLink& link : chain_->links) {
+                if (AskOutput(link)) break;
+                co_await engine::NextFrame{};
             }
-            if (AskOutput(link)) break;
-            co_await engine::NextFrame{};
         }
         if (targetProducer) {
             GoToTarget(&StaffErrand::GotoOutputTarget, "丢失输出区目标");
@@ -131,7 +130,7 @@ engine::Routine StaffErrand::GotoOutputTarget() {
                 agent_->SetDestination(first->transform()->position());
             else if (agent_ && !chain_->walksToFirstItem)
                 agent_->SetDestination(target->GetOutputAreaPosition());
-            if (chain_->nudgesCollector) NudgeCollector(target->outputArea.get(), true);
+            NudgeCollector(target->outputArea.get(), true);
             sent = true;
             co_await engine::Seconds{1.0f};
             continue;
@@ -187,11 +186,8 @@ engine::Routine StaffErrand::GotoInputTarget() {
     while (!IsHandEmpty()) {
         const bool arrived = agent_ && engine::Mathf::Approximately(agent_->remainingDistance(), 0.0f);
         co_await engine::Seconds{1.0f};
-        if (chain_->countsOnlyWhenArrived) {
-            if (!arrived) continue;
-            if (Producer* target = targetProducer.get(); target && chain_->nudgesCollector)
-                NudgeCollector(target->inputArea.get(), false);
-        }
+        if (Producer* target = targetProducer.get(); target && arrived) NudgeCollector(target->inputArea.get(), false);
+        if (chain_->countsOnlyWhenArrived && !arrived) continue;
         ++waitingCount;
         if (waitingCount > collectErrorTime) {
             LogStuckDelivery();
