@@ -259,13 +259,19 @@ engine::Routine Collector::UnloadRoutine(Ref<CollectingArea> area) {
             if (go && ItemKindOf(go.get()) == target->InputItemType()) work.push_back(go);
     }
     while (true) {
-        // Items destroyed in our hands (used up, converted) leave the work list.
-        std::erase_if(work, [](const Ref<GameObject>& r) { return !r; });
+        // Items destroyed in our hands (used up, converted) or no longer in them
+        // (given up to the waste basket meanwhile) leave the work list.
+        std::erase_if(work, [this](const Ref<GameObject>& r) {
+            return !r || std::find(collectedItemList.begin(), collectedItemList.end(), r) == collectedItemList.end();
+        });
         if (!area || !target || !IsInside(area.get()) || work.empty()) break;
 
         if (target->MaxInputAreaCount() - target->NowInputAreaCount() > 0) {
             Ref<GameObject> go = work.back();
             work.pop_back();
+            // An item that left the hands meanwhile (the waste basket beside
+            // the area took it) is not put down twice.
+            if (std::find(collectedItemList.begin(), collectedItemList.end(), go) == collectedItemList.end()) continue;
             // A refused item stays in the hands, where it still shows and counts.
             if (!target->AcceptInput(go.get())) continue;
             Erase(collectedItemList, go.get());

@@ -97,6 +97,25 @@ TEST_F(CollectorUnloadingTest, BatchOfThreeOnThreeFramesThenTheHalfSecondPause) 
     EXPECT_EQ(counts[fourth + 1], 5) << "the next batch starts without a pause";
 }
 
+// A waste basket beside the input takes the top of the stack during the
+// unload's pause: those items are gone from the hands and are not put down
+// as well (they were, and the hand's count went below zero for good).
+TEST_F(CollectorUnloadingTest, ItemsThatLeftTheHandsDuringTheUnloadAreNotPutDownToo) {
+    Load(10);
+    for (int i = 0; i < 5; ++i) Carry(ECollectableItemType::DirtyCloth);
+    EnterInput();
+    Step(3);
+    ASSERT_EQ(station->NowInputAreaCount(), 3);
+    ASSERT_TRUE(collector->unloadRoutine.IsRunning());
+    ASSERT_NE(collector->GiveUpTop(), nullptr);
+    ASSERT_NE(collector->GiveUpTop(), nullptr);
+    Step(60);
+    EXPECT_FALSE(collector->unloadRoutine.IsRunning());
+    EXPECT_EQ(station->NowInputAreaCount(), 3);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+    EXPECT_TRUE(collector->collectedItemList.empty());
+}
+
 TEST_F(CollectorUnloadingTest, AFullInputWaitsAndResumesWhenTheMachineTakesAnItem) {
     Load(1);
     Carry(ECollectableItemType::DirtyCloth);
@@ -115,6 +134,28 @@ TEST_F(CollectorUnloadingTest, AFullInputWaitsAndResumesWhenTheMachineTakesAnIte
     EXPECT_EQ(collector->ItemsCountInHand(), 0);
     EXPECT_FALSE(animator->carrying);
     Step();
+    EXPECT_FALSE(collector->unloadRoutine.IsRunning());
+}
+
+// A full input keeps the routine waiting with its items; what leaves the
+// hands meanwhile (given up to the waste basket) is not handed over later:
+// the count in the hands never goes below what they hold.
+TEST_F(CollectorUnloadingTest, AnItemGivenUpWhileTheRoutineWaitsIsNotHandedOverAgain) {
+    Load(1);
+    Carry(ECollectableItemType::DirtyCloth);
+    Carry(ECollectableItemType::DirtyCloth);
+    EnterInput();
+    Step(3);
+    ASSERT_TRUE(collector->unloadRoutine.IsRunning());
+    ASSERT_EQ(collector->ItemsCountInHand(), 1);
+    GameObject* thrown = collector->GiveUpTop();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+
+    station->UseInput();
+    Step(30);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+    EXPECT_EQ(station->NowInputAreaCount(), 0) << "the given-up item never reached the input";
     EXPECT_FALSE(collector->unloadRoutine.IsRunning());
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,25 @@ inline SimRun RunSim(const std::vector<std::string>& args, const fs::path& outFi
     run.out = ReadAll(outFile);
     run.err = ReadAll(errFile);
     return run;
+}
+
+// The autopilot on each of `seeds` for `seconds`, one child process each, all
+// at once, in `dir`: seed N writes seedN.json (its report), seedN.out and
+// seedN.err, its data in seedN_data. The runs in the order of `seeds`.
+inline std::vector<SimRun> RunAutopilotSeeds(const fs::path& dir, const std::vector<int>& seeds, int seconds) {
+    std::vector<std::future<SimRun>> runs;
+    for (int seed : seeds) {
+        const std::string name = "seed" + std::to_string(seed);
+        runs.push_back(std::async(std::launch::async, [dir, seed, seconds, name] {
+            return RunSim({"--seconds", std::to_string(seconds), "--click", "startBtn", "--autopilot", "--seed",
+                           std::to_string(seed), "--data-dir", (dir / (name + "_data")).string(), "--report",
+                           (dir / (name + ".json")).string()},
+                          dir / (name + ".out"), dir / (name + ".err"));
+        }));
+    }
+    std::vector<SimRun> out;
+    for (auto& run : runs) out.push_back(run.get());
+    return out;
 }
 
 // A fresh folder per test (`dir`), removed afterwards; `data` inside it is
