@@ -41,15 +41,7 @@ protected:
         std::ofstream(assets() / rel, std::ios::binary) << bytes;
     }
     SimRun RunPrivate(const std::vector<std::string>& args) {
-        std::string cmd = "timeout -k 5 300 " + ShellQuote((dir / "bin" / "laundry-sim").string());
-        for (const std::string& a : args) cmd += " " + ShellQuote(a);
-        cmd += " >" + ShellQuote((dir / "out.txt").string()) + " 2>" + ShellQuote((dir / "err.txt").string());
-        const int status = std::system(cmd.c_str());
-        SimRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(dir / "out.txt");
-        run.err = ReadAll(dir / "err.txt");
-        return run;
+        return RunProgram(dir / "bin" / "laundry-sim", args, dir / "out.txt", dir / "err.txt", 300);
     }
 };
 
