@@ -3,7 +3,11 @@
 
 #include "platform/render/windowed_host.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::cerr << "laundry-shop: takes no options (got '" << argv[1] << "')\n";
+        return 2;
+    }
     engine::WindowedHostSettings settings;
     settings.firstScene = "StartGame";
     settings.icon = "icon.png";

@@ -15,7 +15,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(table_decoder table_json save_slot save_record scene prefab input_script)
+[ ${#targets[@]} -gt 0 ] || targets=(table_decoder table_json save_slot save_record scene prefab input_script pointer)
 jobs="${LAUNDRY_JOBS:-$(nproc)}"
 
 cmake --preset fuzz >/dev/null

@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "data/korvo_data_serializer.h"
+#include "data/table_check.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -17,7 +19,11 @@ std::optional<T> DataLoader::Load() {
 template <class T>
 std::optional<T> DataLoader::Decode(std::span<const uint8_t> bytes) {
     try {
-        return KorvoDataSerializer::Deserialize<T>(bytes);
+        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        T table = KorvoDataSerializer::Deserialize<T>(view);
+        CheckTableWireTypes<T>(view);
+        if constexpr (std::is_same_v<T, LEVEL>) CheckPlayable(table);
+        return table;
     } catch (const std::exception& e) {
         engine::LogError(std::string("can not Deserialize file ") + T::TypeName + " " + engine::ExceptionText(e));
     } catch (...) {

@@ -12,7 +12,8 @@ public:
     template <class T>
     static std::optional<T> Load();
 
-    // Decodes bytes already in hand. On failure logs at error level, straight
+    // Decodes bytes already in hand, refusing what table_check.h refuses (the
+    // bytes of another table type; a LEVEL table without a playable level). On failure logs at error level, straight
     // to the engine log and unstamped, "can not Deserialize file TYPE <exception
     // text>" and returns nothing.
     template <class T>

@@ -1,7 +1,24 @@
 #include "data/game_saver.h"
 
 #include "data/game_saver_storage.h"
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "data/save_record_check.h"
 #include "foundation/debugger.h"
+
+namespace {
+
+// Milliseconds since 1970 UTC, and always past the stamp of the previous save,
+// so that of two slots the one written later is the newer by its stamp.
+std::string NextSaveTimeStamp(const ObjPlayer& record) {
+    using namespace std::chrono;
+    const int64_t now = round<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return std::to_string(std::max(now, SaveTimeStampOf(record) + 1));
+}
+
+}  // namespace
 
 ObjPlayer& GameSaver::Record() {
     Load();
@@ -27,6 +44,7 @@ void GameSaver::Load() {
 void GameSaver::Save() {
     if (!m_alreadyLoad) return;
     if (m_beforeSave) m_beforeSave();
+    if (record) record->saveTimeStamp = NextSaveTimeStamp(*record);
     GameSaverStorage::Instance().Save(record ? &*record : nullptr);
 }
 

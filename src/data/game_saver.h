@@ -1,7 +1,8 @@
 // The save facade: owns the player record for the whole run. The record is
 // loaded once, at the first Record or Load (a failed load is not retried), and
 // completed from the tables; Save writes it only once it has been loaded, so a
-// run that never touched the record never overwrites the slots.
+// run that never touched the record never overwrites the slots. Every save
+// stamps the record (saveTimeStamp, rising from save to save) first.
 //
 // Parts of the record kept up to date elsewhere (a level's shop) hook in
 // with SetBeforeSave: the hook runs before every write, so that whoever

@@ -5,6 +5,7 @@
 #include "data/game_saver_constant.h"
 #include "data/save_file_io.h"
 #include "data/save_file_store.h"
+#include "data/save_record_check.h"
 #include "data/save_record_json.h"
 #include "foundation/debugger.h"
 #include "foundation/file_helper.h"
@@ -43,28 +44,34 @@ void GameSaverStorage::SetAside(std::string_view identifier) {
     }
 }
 
+std::optional<ObjPlayer> GameSaverStorage::LoadSlot(std::string_view identifier, const char* failedLine) {
+    try {
+        std::optional<ObjPlayer> record = SaveFileStore::Load<ObjPlayer>(identifier);
+        if (record) CheckSaveRecord(*record);
+        return record;
+    } catch (const std::exception& e) {
+        KX::Debugger::LogError(failedLine, KX::Debugger::ExceptionFullText(e));
+        SetAside(identifier);
+    }
+    return std::nullopt;
+}
+
 ObjPlayer GameSaverStorage::Load() {
     DeleteOldSaveData(GameSaverConstant::m_oldSaveDataName);
     KX::Debugger::LogDebug("[Korvo] 开始加载存档......");
 
+    // Both slots are read: the backup may be the newer one (its main could not be
+    // replaced), and a damaged backup must be set aside before a save overwrites it.
+    std::optional<ObjPlayer> main = LoadSlot(GameSaverConstant::g_identifier, "[Korvo] 加载主存档失败:{0}");
+    std::optional<ObjPlayer> backup = LoadSlot(GameSaverConstant::g_identifierBackUp, "[Korvo] 加载备份存档失败:{0}");
     std::optional<ObjPlayer> record;
-    try {
-        record = SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier);
-        if (record) KX::Debugger::LogDebug("[Korvo] 加载主存档成功");
-    } catch (const std::exception& e) {
-        KX::Debugger::LogError("[Korvo] 加载主存档失败:{0}", KX::Debugger::ExceptionFullText(e));
-        SetAside(GameSaverConstant::g_identifier);
-    }
-    if (!record) {
-        try {
-            record = SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifierBackUp);
-            if (record) KX::Debugger::LogDebug("[Korvo] 加载备份存档成功");
-        } catch (const std::exception& e) {
-            KX::Debugger::LogError("[Korvo] 加载备份存档失败:{0}", KX::Debugger::ExceptionFullText(e));
-            SetAside(GameSaverConstant::g_identifierBackUp);
-        }
-    }
-    if (!record) {
+    if (main && (!backup || SaveTimeStampOf(*main) >= SaveTimeStampOf(*backup))) {
+        record = std::move(main);
+        KX::Debugger::LogDebug("[Korvo] 加载主存档成功");
+    } else if (backup) {
+        record = std::move(backup);
+        KX::Debugger::LogDebug("[Korvo] 加载备份存档成功");
+    } else {
         record.emplace();
         KX::Debugger::LogDebug("[Korvo] 没有存档，创建一份新的存档");
     }
@@ -72,25 +79,34 @@ ObjPlayer GameSaverStorage::Load() {
     return std::move(*record);
 }
 
+bool GameSaverStorage::SaveSlot(std::string_view identifier, const ObjPlayer& record, const char* doneLine,
+                                const char* failedLine) {
+    try {
+        SaveFileStore::Save(identifier, record);
+        KX::Debugger::LogDebug(doneLine);
+        return true;
+    } catch (const std::exception& e) {
+        m_lastSaveError = KX::Debugger::ExceptionFullText(e);
+        KX::Debugger::LogError(failedLine, m_lastSaveError);
+        return false;
+    }
+}
+
 void GameSaverStorage::Save(const ObjPlayer* record) {
     KX::Debugger::LogDebug("[Korvo] 开始保存存档......");
+    ++m_saves;
     if (record == nullptr) {
+        ++m_failedSaves;
+        m_lastSaveError = "no record";
         KX::Debugger::LogError("[Korvo] 保存存档失败:objPlayer为空，objPlayer == null:{0}", true);
         return;
     }
-    try {
-        SaveFileStore::Save(GameSaverConstant::g_identifier, *record);
-        KX::Debugger::LogDebug("[Korvo] 保存主存档成功");
-    } catch (const std::exception& e) {
-        KX::Debugger::LogError("[Korvo] 保存主存档失败!!!!:{0}", KX::Debugger::ExceptionFullText(e));
-        engine::Application::PersistData();
-        return;
-    }
-    try {
-        SaveFileStore::Save(GameSaverConstant::g_identifierBackUp, *record);
-        KX::Debugger::LogDebug("[Korvo] 保存备份存档成功");
-    } catch (const std::exception& e) {
-        KX::Debugger::LogError("[Korvo] 保存备份存档失败!!!!:{0}", KX::Debugger::ExceptionFullText(e));
-    }
+    // The backup is written whatever became of the main: a main that cannot be
+    // replaced (a directory or an immutable file in its way) must not lose the session.
+    const bool mainSaved =
+        SaveSlot(GameSaverConstant::g_identifier, *record, "[Korvo] 保存主存档成功", "[Korvo] 保存主存档失败!!!!:{0}");
+    const bool backupSaved = SaveSlot(GameSaverConstant::g_identifierBackUp, *record, "[Korvo] 保存备份存档成功",
+                                      "[Korvo] 保存备份存档失败!!!!:{0}");
+    if (!mainSaved || !backupSaved) ++m_failedSaves;
     engine::Application::PersistData();
 }

@@ -60,8 +60,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
     std::filesystem::path tmp = path;
     tmp += ".tmp";
     try {
-        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        // Non-blocking and not through a link: a FIFO in the way would hold the open for ever.
+        Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0644));
         if (fd.get() < 0) Fail(tmp, "create", errno);
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) Fail(tmp, "stat", errno);
+        if (!S_ISREG(st.st_mode)) throw SaveFileError("'" + tmp.string() + "' is not a regular file");
+        if (::ftruncate(fd.get(), 0) != 0) Fail(tmp, "truncate", errno);
         WriteAll(fd.get(), text, tmp);
         if (::fsync(fd.get()) != 0) Fail(tmp, "sync", errno);
         if (const int err = fd.Close(); err != 0) Fail(tmp, "close", err);

@@ -4,14 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "data/korvo_data_serializer.h"
-#include "data/save_file_io.h"  // WriteFileAtomically
+#include "data/save_file_io.h"  // ReadWholeFile, WriteFileAtomically
+#include "data/table_check.h"
 #include "data/table_json.h"
 
 namespace {
@@ -26,12 +25,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Inputs are read without blocking (a FIFO or device is refused) and to a limit:
+// designer tables are kilobytes.
+constexpr std::size_t kInputMaxBytes = 64u * 1024u * 1024u;
+
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError(path + ": cannot open file");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ToolError(path + ": cannot read file");
-    return bytes;
+    try {
+        std::optional<std::string> bytes = ReadWholeFile(path, kInputMaxBytes);
+        if (!bytes) throw ToolError(path + ": cannot open file");
+        return std::move(*bytes);
+    } catch (const SaveFileError& e) {
+        throw ToolError(path + ": cannot read file: " + e.what());
+    }
 }
 
 // Written beside the target and renamed over it, so a failed run never leaves
@@ -42,6 +47,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         throw ToolError(path + ": not a regular file; refusing to replace it");
+    // The output's folder must be there: a mistyped path never makes folders.
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
+        throw ToolError(path + ": no folder '" + dir.string() + "' to write it in");
     try {
         WriteFileAtomically(path, bytes);
     } catch (const SaveFileError& e) {
@@ -65,7 +75,9 @@ template <class T>
 void Decode(const std::string& in, std::ostream& out) {
     const std::string bytes = ReadFile(in);
     try {
-        out << TableJson::ToJson(KorvoDataSerializer::Deserialize<T>(std::string_view(bytes))).dump(2) << '\n';
+        const T table = KorvoDataSerializer::Deserialize<T>(std::string_view(bytes));
+        CheckTableWireTypes<T>(bytes);
+        out << TableJson::ToJson(table).dump(2) << '\n';
         if (!out.flush()) throw ToolError("cannot write standard output");
     } catch (const TableFormatError& e) {
         throw ToolError(in + ": " + e.what());

@@ -4,6 +4,7 @@
 #include "data/game_consts.h"
 #include "data/game_saver.h"
 #include "flow/game_controller.h"
+#include "flow/game_halt.h"
 #include "flow/scene_change_controller.h"
 #include "foundation/debugger.h"
 #include "platform/scene_manager.h"
@@ -64,12 +65,15 @@ void GameLevelManager::LoadLevel(int32_t id) {
     m_currentLevel = FindLevel(id);
     if (!m_currentLevel) {
         Debugger::LogError("[Korvo] 没有这一关 id={0}", id);
+        GameHalt::Report("no LEVEL row for level " + std::to_string(id) +
+                         " (Data/LEVEL is missing, damaged or has no playable level)");
         return;
     }
     // A change to a scene that does not exist would hold the loading screen for ever.
     for (const std::string& scene : {m_currentLevel->SCENE, m_uiScene}) {
         if (!engine::SceneManager::SceneExists(scene)) {
             Debugger::LogError("[Korvo] 关卡场景不存在 id={0} scene={1}", id, scene);
+            GameHalt::Report("the scene '" + scene + "' of level " + std::to_string(id) + " is not in the build");
             m_currentLevel.reset();
             return;
         }

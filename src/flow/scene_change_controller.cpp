@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/change_scene_loading.h"
+#include "flow/game_halt.h"
 #include "foundation/debugger.h"
 
 ENGINE_REGISTER_COMPONENT(SceneChangeController);
@@ -17,6 +18,16 @@ void SceneChangeController::Update() {
 }
 
 void SceneChangeController::StartChange(std::vector<std::string> sceneNames) {
+    // A scene that is not in the build would hold the loading screen for ever:
+    // the change is refused and the current scene stays.
+    std::vector<std::string> needed = sceneNames;
+    needed.push_back(m_loadingSceneName);
+    for (const std::string& name : needed) {
+        if (SceneManager::SceneExists(name)) continue;
+        Debugger::LogError("[tobi]场景不存在,不切换场景:{0}", name);
+        GameHalt::Report("the scene '" + name + "' is not in the build");
+        return;
+    }
     m_change = StartRoutine(ChangeRoutine(std::move(sceneNames)));
 }
 

@@ -51,15 +51,24 @@ void JsonWriter::BeginElement(size_t) {
 
 // ---------------------------------------------------------------- reader
 
+namespace {
+
+// A number a float holds: 1e308 would become endless, and its products NaN.
+bool IsFloat(const json& e) { return e.is_number() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max(); }
+
+bool AllFloats(const json& j) { return std::all_of(j.begin(), j.end(), [](const json& e) { return IsFloat(e); }); }
+
+}  // namespace
+
 bool JsonToVector3(const json& j, Vector3& out) {
-    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
+    if (j.is_array() && j.size() == 3 && AllFloats(j)) {
         out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         return true;
     }
     if (j.is_object()) {
         Vector3 v = out;
         for (auto& [k, val] : j.items()) {
-            if (!val.is_number()) return false;
+            if (!IsFloat(val)) return false;
             if (k == "x") v.x = val.get<float>();
             else if (k == "y") v.y = val.get<float>();
             else if (k == "z") v.z = val.get<float>();
@@ -72,7 +81,7 @@ bool JsonToVector3(const json& j, Vector3& out) {
 }
 
 bool JsonToQuaternion(const json& j, Quaternion& out) {
-    if (j.is_array() && j.size() == 4 && std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); })) {
+    if (j.is_array() && j.size() == 4 && AllFloats(j)) {
         out = Quaternion{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()}.normalized();
         return true;
     }
@@ -184,16 +193,16 @@ void JsonReader::Value(const char* name, std::string& v) {
 void JsonReader::Value(const char* name, Vector2& v) {
     const json* j = Get(name);
     if (!j) return;
-    if (j->is_array() && j->size() == 2 && (*j)[0].is_number() && (*j)[1].is_number()) {
+    if (j->is_array() && j->size() == 2 && AllFloats(*j)) {
         v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
         return;
     }
-    Fail(name, "expected [x, y]");
+    Fail(name, "expected [x, y] (numbers within ±3.4e38)");
 }
 void JsonReader::Value(const char* name, Vector3& v) {
     const json* j = Get(name);
     if (!j) return;
-    if (!JsonToVector3(*j, v)) Fail(name, "expected [x, y, z]");
+    if (!JsonToVector3(*j, v)) Fail(name, "expected [x, y, z] (numbers within ±3.4e38)");
 }
 void JsonReader::Value(const char* name, Quaternion& v) {
     const json* j = Get(name);
@@ -210,8 +219,7 @@ void JsonReader::Value(const char* name, Color& v) {
             v = Color::FromHex(s.c_str());
             return;
         }
-    } else if (j->is_array() && (j->size() == 3 || j->size() == 4) &&
-               std::all_of(j->begin(), j->end(), [](auto& e) { return e.is_number(); })) {
+    } else if (j->is_array() && (j->size() == 3 || j->size() == 4) && AllFloats(*j)) {
         v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
              j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
         return;

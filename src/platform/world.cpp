@@ -203,7 +203,12 @@ RoutineHandle World::StartRoutine(Routine routine, Component* owner) {
     task->leaf = task->root;
     task->suspendSerial = phaseSerial_;
     tasks_.push_back(task);
-    if (owner) owner->routines_.push_back(task);
+    if (owner) {
+        // Finished routines leave the owner's list as new ones join: a component
+        // that lives for the whole run (the player's collectors) starts thousands.
+        std::erase_if(owner->routines_, [](const std::shared_ptr<RoutineTask>& t) { return t->done; });
+        owner->routines_.push_back(task);
+    }
     ResumeTask(task);
     return RoutineHandle(task);
 }

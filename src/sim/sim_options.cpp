@@ -82,7 +82,10 @@ const char* SimOptions::Usage() {
            "                   a scene value as if the scene file held it, before the objects wake:\n"
            "                   the TYPE component of the object PATH (names from a scene root joined\n"
            "                   by '/'), its setting FIELD, VALUE as JSON (else a string); e.g.\n"
-           "                   --set Staff:WorkerManager.workerCount=2; a setting that never applied fails the run\n";
+           "                   --set Staff:WorkerManager.workerCount=2; a setting that never applied fails the run\n"
+           "Inputs and the report are regular files (never a FIFO or device; inputs up to 16 MB). The run\n"
+           "fails (exit 1, one line each) when a setting, click or save failed, or the game cannot go on\n"
+           "(a scene it needs is not in the build, the LEVEL table has no playable level).\n";
 }
 
 bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {

@@ -12,7 +12,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "data/game_saver_storage.h"
+#include "data/save_file_io.h"  // ReadWholeFile: inputs without blocking, to a limit
 #include "debug/tester_build.h"
+#include "flow/game_halt.h"
 #include "foundation/debugger.h"
 #include "foundation/sprite_atlas_resolver.h"
 #include "platform/engine.h"
@@ -31,15 +34,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;  // an ifstream opens a directory and reads nothing
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return static_cast<bool>(in) || in.eof();
+// Inputs are read without blocking (a FIFO is refused, not waited on) and to a limit.
+constexpr std::size_t kInputMaxBytes = 16u * 1024u * 1024u;
+
+bool ReadFile(const std::string& path, std::string& out, std::string& reason) {
+    try {
+        std::optional<std::string> text = ReadWholeFile(path, kInputMaxBytes);
+        if (!text) {
+            reason = "no such file";
+            return false;
+        }
+        out = std::move(*text);
+        return true;
+    } catch (const SaveFileError& e) {
+        reason = e.what();
+        return false;
+    }
 }
 
 // Whether the script names its own virtual screen ({"screen": [w, h]}).
@@ -85,13 +95,20 @@ bool CanWriteIn(const std::string& dir, std::string& reason) {
     return wrote;
 }
 
-// Writes the report to path and checks it after closing (a full disk shows there).
-bool WriteReport(const std::string& path, const std::string& text) {
+// Writes the report to path and checks it after closing (a full disk shows
+// there). Only a regular file (or none) is written: a FIFO would block the open.
+bool WriteReport(const std::string& path, const std::string& text, std::string& reason) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        reason = "not a regular file";
+        return false;
+    }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
-    std::error_code ec;
-    return !file.fail() && (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == text.size());
+    if (!file.fail() && (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == text.size())) return true;
+    reason = "the write failed";
+    return false;
 }
 
 // A scene of the packaged resources by name, or a scene file (a path ending in ".json").
@@ -99,9 +116,9 @@ bool WriteReport(const std::string& path, const std::string& text) {
 bool OpenFirstScene(const std::string& scene, std::ostream& err) {
     const bool isFile = scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0;
     if (isFile) {
-        std::string text;
-        if (!ReadFile(scene, text)) {
-            err << "laundry-sim: cannot read the scene file '" << scene << "'\n";
+        std::string text, reason;
+        if (!ReadFile(scene, text, reason)) {
+            err << "laundry-sim: cannot read the scene file '" << scene << "': " << reason << "\n";
             return false;
         }
         const std::string name = fs::path(scene).stem().string();
@@ -147,6 +164,7 @@ int SimRunner::Main(const std::vector<std::string>& args, std::ostream& out, std
 
 int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
+    GameHalt::ResetForTesting();
 
     // The data directory first: the log file opens in it at the first log line.
     std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
@@ -185,9 +203,9 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     info.fps = options.fps;
     if (options.seed) info.seed = *options.seed;
     if (!options.inputFile.empty()) {
-        std::string text;
-        if (!ReadFile(options.inputFile, text)) {
-            err << "laundry-sim: cannot read the input script '" << options.inputFile << "'\n";
+        std::string text, reason;
+        if (!ReadFile(options.inputFile, text, reason)) {
+            err << "laundry-sim: cannot read the input script '" << options.inputFile << "': " << reason << "\n";
             return 1;
         }
         engine::InputScript script = engine::InputScript::Parse(text, options.inputFile);
@@ -211,7 +229,8 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     timeline.Reset();
     FactoryTimeline::Current().Reset();
     const double end = host.time() + options.seconds - 1e-6;
-    while (host.time() < end && !host.quitRequested()) {
+    // A game that cannot go on (a scene or level it needs is missing) ends the run.
+    while (host.time() < end && !host.quitRequested() && !GameHalt::Reason()) {
         liveness.Sample(host.time());
         clicker.BeforeStep(host);
         if (options.grown) grower.Step();
@@ -245,8 +264,8 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
             err << "laundry-sim: cannot write the report to standard output\n";
             return 1;
         }
-    } else if (!WriteReport(options.reportFile, text)) {
-        err << "laundry-sim: cannot write the report '" << options.reportFile << "'\n";
+    } else if (std::string reason; !WriteReport(options.reportFile, text, reason)) {
+        err << "laundry-sim: cannot write the report '" << options.reportFile << "': " << reason << "\n";
         return 1;
     }
 
@@ -256,5 +275,16 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
             << "object of that name, or its click did not arrive)\n";
     const std::vector<std::string> unset = sceneSettings.Problems();
     for (const std::string& line : unset) err << "laundry-sim: " << line << "\n";
-    return missed.empty() && unset.empty() ? 0 : 1;
+    bool failed = !missed.empty() || !unset.empty();
+    if (const std::optional<std::string>& halt = GameHalt::Reason()) {
+        err << "laundry-sim: the game cannot go on: " << *halt << "\n";
+        failed = true;
+    }
+    const GameSaverStorage& saves = GameSaverStorage::Instance();
+    if (saves.FailedSaves() > 0) {
+        err << "laundry-sim: " << saves.FailedSaves() << " of " << saves.Saves()
+            << " saves failed; the last: " << saves.LastSaveError() << "\n";
+        failed = true;
+    }
+    return failed ? 1 : 0;
 }

@@ -29,6 +29,19 @@ const Offer kOffers[] = {
               &HR::IsFullCapacity, &HR::UpgradeWorkerCapacity, &HR::CapacityGives),
 };
 
+// Upgrades the template's part `level` times, one at a time, as far as its last
+// level; a level outside that range (a scene value, --set) is held to it with
+// one line. Returns the level reached.
+template <class Part>
+int CatchUp(Part& part, int level, const std::string& what) {
+    int done = 0;
+    for (; done < level && !part.IsFullLevel(); ++done) part.Upgrade();
+    if (done != level)
+        engine::LogError(what + " " + std::to_string(level) + " is outside the staff's levels; held at " +
+                         std::to_string(done));
+    return done;
+}
+
 }  // namespace
 
 HR::HR() : StationPanel(&UITarget::WorkerUpgradeSubmenu, kOffers) {}
@@ -68,10 +81,10 @@ void HR::InitLoadData() {
     ::WorkerManager* roster = workerManager_.get();
     if (!roster) return;
     if (workerMove_)
-        for (int i = 0; i < roster->WorkerSpeedLevel(); ++i) workerMove_->Upgrade();
+        roster->SetWorkerSpeedLevel(CatchUp(*workerMove_, roster->WorkerSpeedLevel(), name() + ": workerSpeedLevel"));
     RestGoldForSpeed = GoldForSpeed();
     if (collector_)
-        for (int i = 0; i < roster->WorkerCapacityLevel(); ++i) collector_->Upgrade();
+        roster->SetWorkerCapacityLevel(CatchUp(*collector_, roster->WorkerCapacityLevel(), name() + ": workerCapacityLevel"));
     RestGoldForCapacity = GoldForCapacity();
     if (roster->WorkerCount() > 0) {
         for (int i = 0; i < roster->WorkerCount(); ++i) CloneWorker();

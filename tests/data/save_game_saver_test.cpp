@@ -86,6 +86,7 @@ TEST(GameSaver, MissingTablesAreLoggedAndTheStoredRecordKept) {
         Sandbox sandbox;
         ObjPlayer stored;
         stored.bag.items.emplace_back(2010101, 12);
+        stored.levels.levels.emplace_back(3010101);
         GameSaverStorage::Instance().Init();
         GameSaverStorage::Instance().Save(&stored);
         std::filesystem::remove(std::filesystem::path(engine::Resources::Root()) / "Data" / "LEVEL");

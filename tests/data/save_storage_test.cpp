@@ -127,8 +127,9 @@ TEST(SaveStorage, SaveWritesBothSlotsAsCheckedEnvelopes) {
     });
 }
 
-// The main slot is read and the backup, here unreadable, is never touched.
-TEST(SaveStorage, GoodMainSlotLeavesBackupUnread) {
+// Both slots are read: a damaged backup beside a good main is set aside, so that
+// the next save does not overwrite what may still be recovered by hand.
+TEST(SaveStorage, DamagedBackupBesideAGoodMainIsSetAside) {
     IN_FRESH_PROCESS({
         Sandbox sandbox;
         const ObjPlayer record = RecordWithCoins(7);
@@ -136,9 +137,91 @@ TEST(SaveStorage, GoodMainSlotLeavesBackupUnread) {
         SaveTestWriteFile(sandbox.slot("SaveData_1_BackUp"), "not a save file");
         LogCapture log;
         EXPECT_EQ(storage.Load(), record);
-        EXPECT_TRUE(log.Errors().empty());
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 加载备份存档失败:", 0), 0u) << log.Errors()[0];
         EXPECT_EQ(log.CountStartingWith("[Korvo] 加载主存档成功"), 1);
-        EXPECT_EQ(log.CountStartingWith("[Korvo] 加载备份存档"), 0);
+        EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1_BackUp"), std::vector<std::string>{"not a save file"});
+        storage.Save(&record);
+        EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1_BackUp"), std::vector<std::string>{"not a save file"});
+    });
+}
+
+ObjPlayer Stamped(ObjPlayer record, const char* stamp) {
+    record.saveTimeStamp = stamp;
+    return record;
+}
+
+// Of two readable slots the newer by saveTimeStamp is loaded (main on a tie): a
+// session whose main could not be replaced lives on in the backup.
+TEST(SaveStorage, NewerSlotByTimeStampIsLoaded) {
+    struct Case {
+        const char* label;
+        const char* mainStamp;
+        const char* backupStamp;
+        bool backupWins;
+    };
+    const Case cases[] = {
+        {"backup newer", "1700000000000", "1700000000001", true},
+        {"main newer", "1700000000009", "1700000000001", false},
+        {"same stamp", "1700000000000", "1700000000000", false},
+        {"backup stamp not a number", "1700000000000", "soon", false},
+        {"main stamp not a number", "x", "5", true},
+        {"longer number is newer", "999999999999", "1000000000000", true},
+    };
+    IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        GameSaverStorage& storage = GameSaverStorage::Instance();
+        storage.Init();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            const ObjPlayer main = Stamped(RecordWithCoins(1), c.mainStamp);
+            const ObjPlayer backup = Stamped(RecordWithCoins(2), c.backupStamp);
+            SaveFileStore::Save(GameSaverConstant::g_identifier, main);
+            SaveFileStore::Save(GameSaverConstant::g_identifierBackUp, backup);
+            LogCapture log;
+            EXPECT_EQ(storage.Load(), c.backupWins ? backup : main);
+            EXPECT_EQ(log.CountStartingWith(c.backupWins ? "[Korvo] 加载备份存档成功" : "[Korvo] 加载主存档成功"), 1);
+            EXPECT_TRUE(log.Errors().empty());
+        }
+    });
+}
+
+// Records with an intact checksum but content no save writes: refused ones are
+// set aside and the other slot used; clamped ones load with the field in range.
+TEST(SaveStorage, RecordsOutsideTheirRangesAreRefusedOrClamped) {
+    struct Case {
+        const char* label;
+        const char* json;
+        const char* refusal;  // nullptr: loads, clamped
+    };
+    const Case cases[] = {
+        {"empty object", "{}", "levels.levels: no level records"},
+        {"no levels", R"({"bag":{"items":[{"itemID":2010101,"count":5}]},"levels":{"levels":[],"currentLevelID":3010101}})",
+         "levels.levels: no level records"},
+        {"negative coins",
+         R"({"saveTimeStamp":"1800000000000","bag":{"items":[{"itemID":2010101,"count":-1}]},"levels":{"levels":[{"levelID":3010101,"levelState":1}],"currentLevelID":3010101}})",
+         nullptr},
+    };
+    IN_FRESH_PROCESS({
+        Sandbox sandbox;
+        const ObjPlayer good = RecordWithCoins(300);
+        GameSaverStorage& storage = StorageWith(good);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.label);
+            SaveTestWriteFile(sandbox.slot("SaveData_1"), Envelope(c.json));
+            LogCapture log;
+            const ObjPlayer loaded = storage.Load();
+            if (c.refusal) {
+                EXPECT_EQ(loaded, good);
+                ASSERT_EQ(log.Errors().size(), 1u);
+                EXPECT_NE(log.Errors()[0].find(c.refusal), std::string::npos) << log.Errors()[0];
+                EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1"))) << "set aside";
+            } else {
+                EXPECT_TRUE(log.Errors().empty());
+                ASSERT_NE(loaded.bag.GetItem(2010101), nullptr);
+                EXPECT_EQ(loaded.bag.GetItem(2010101)->count, 0);
+            }
+        }
     });
 }
 
@@ -312,23 +395,48 @@ TEST(SaveStorage, DamagedMainWithoutBackupGivesOneErrorAndANewRecord) {
     });
 }
 
-// A directory in place of a slot: it cannot be replaced.
-TEST(SaveStorage, UnwritableMainSlotLeavesBackupWithPreviousRecord) {
-    IN_FRESH_PROCESS({
-        Sandbox sandbox;
-        const ObjPlayer previous = RecordWithCoins(1);
-        GameSaverStorage& storage = StorageWith(previous);
-        std::filesystem::remove(sandbox.slot("SaveData_1"));
-        std::filesystem::create_directory(sandbox.slot("SaveData_1"));
-        LogCapture log;
-        const ObjPlayer next = RecordWithCoins(2);
-        storage.Save(&next);
-        ASSERT_EQ(log.Errors().size(), 1u);
-        EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 保存主存档失败!!!!:", 0), 0u) << log.Errors()[0];
-        EXPECT_EQ(log.CountStartingWith("[Korvo] 保存备份存档"), 0);
-        EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifierBackUp), previous);
-        EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1.tmp")));
-    });
+// A main slot that cannot be replaced (a directory in its place or at its
+// temporary name, a FIFO there that would block the open for ever): the backup
+// is still written, and the next load finds the session there by its stamp.
+TEST(SaveStorage, UnwritableMainStillWritesTheBackup) {
+    struct Case {
+        const char* label;
+        void (*block)(const std::filesystem::path& main);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"directory at the slot",
+         [](const std::filesystem::path& main) {
+             std::filesystem::remove(main);
+             std::filesystem::create_directory(main);
+         },
+         "cannot replace"},
+        {"directory at the temporary name",
+         [](const std::filesystem::path& main) { std::filesystem::create_directory(main.string() + ".tmp"); },
+         "cannot create"},
+        {"FIFO at the temporary name",
+         [](const std::filesystem::path& main) { ASSERT_EQ(::mkfifo((main.string() + ".tmp").c_str(), 0600), 0); },
+         "cannot create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        IN_FRESH_PROCESS({
+            Sandbox sandbox;
+            GameSaverStorage& storage = StorageWith(Stamped(RecordWithCoins(1), "1700000000000"));
+            c.block(sandbox.slot("SaveData_1"));
+            LogCapture log;
+            const ObjPlayer next = Stamped(RecordWithCoins(2), "1700000000001");
+            storage.Save(&next);
+            ASSERT_EQ(log.Errors().size(), 1u);
+            EXPECT_EQ(log.Errors()[0].rfind("[Korvo] 保存主存档失败!!!!:", 0), 0u) << log.Errors()[0];
+            EXPECT_NE(log.Errors()[0].find(c.reason), std::string::npos) << log.Errors()[0];
+            EXPECT_EQ(log.CountStartingWith("[Korvo] 保存备份存档成功"), 1);
+            EXPECT_EQ(storage.FailedSaves(), 1);
+            EXPECT_EQ(storage.Saves(), 2);
+            EXPECT_EQ(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifierBackUp), next);
+            EXPECT_EQ(storage.Load(), next);
+        });
+    }
 }
 
 TEST(SaveStorage, UnwritableBackupKeepsTheNewMain) {

@@ -117,6 +117,36 @@ TEST_F(TableLoaderTest, DamagedFilesGiveNothingAndOneErrorLine) {
     }
 }
 
+// A LEVEL table the game could not start from is a damaged table: no rows, no
+// row with a scene, or another table's bytes (rows of garbage to the lenient
+// decoder). One error line, nothing loaded, so no junk row reaches the save.
+TEST_F(TableLoaderTest, LevelTableWithoutAPlayableLevelIsDamaged) {
+    ITEMS items;
+    items.Para.Add(2010101, ITEMS_DATA{2010101, "Coin", "", 1, 7, "items", "coin", ""});
+    LEVEL sceneless;
+    sceneless.Para.Add(3010101, LEVEL_DATA{3010101, "L", "", 0, 1, 1, "", "", "", ""});
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no rows", KorvoDataSerializer::Serialize(LEVEL{}), "LEVEL: no playable level"},
+        {"no row with a scene", KorvoDataSerializer::Serialize(sceneless), "LEVEL: no playable level"},
+        {"ITEMS bytes", KorvoDataSerializer::Serialize(items), "field 6 (INDEX) is length-delimited"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteTable("LEVEL", c.bytes);
+        CapturedLog log;
+        EXPECT_FALSE(DataLoader::Load<LEVEL>());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].text.rfind("can not Deserialize file LEVEL TableFormatError: ", 0), 0u)
+            << log.lines[0].text;
+        EXPECT_NE(log.lines[0].text.find(c.says), std::string::npos) << log.lines[0].text;
+    }
+}
+
 // What the build made of assets/tables/*.json sits in the build tree's assets.
 TEST(DataLoader, BuiltTablesLoad) {
     const std::string oldRoot = engine::Resources::Root();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>  // mkfifo
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +155,50 @@ TEST_F(TableToolTest, OnlyARegularFileIsReplaced) {
     EXPECT_EQ(TableTool::Run({"decode", "ITEMS", PathOf("target")}, failing, m_err),
               TableTool::kExitBadInput);
     EXPECT_EQ(m_err.str(), "laundry-tables: cannot write standard output\n");
+}
+
+// Inputs that used to block, grow without end, print garbage or leave folders
+// behind: each is one error line naming the file and exit 1, with nothing on
+// standard output and nothing created.
+TEST_F(TableToolTest, HostileInputsAndOutputsAreRefusedWithOneLine) {
+    const std::string items = (kTables / "ITEMS.json").string();
+    const std::string level = (kTables / "LEVEL.json").string();
+    ASSERT_EQ(Run({"encode", "ITEMS", items, "-o", PathOf("ITEMS")}), 0) << m_err.str();
+    ASSERT_EQ(Run({"encode", "LEVEL", level, "-o", PathOf("LEVEL")}), 0) << m_err.str();
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    fs::create_directory(m_dir / "dir");
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"decode from a FIFO", {"decode", "LEVEL", PathOf("fifo")}, PathOf("fifo") + "' is not a regular file"},
+        {"encode from a FIFO", {"encode", "LEVEL", PathOf("fifo"), "-o", PathOf("out")},
+         PathOf("fifo") + "' is not a regular file"},
+        {"decode an endless device", {"decode", "LEVEL", "/dev/zero"}, "'/dev/zero' is not a regular file"},
+        {"decode a directory", {"decode", "LEVEL", PathOf("dir")}, PathOf("dir") + "' is not a regular file"},
+        {"ITEMS bytes decoded as LEVEL", {"decode", "LEVEL", PathOf("ITEMS")},
+         "LEVEL: Para entry 0 (LEVEL_DATA): field 6 (INDEX) is length-delimited, not its own type; "
+         "is this a LEVEL table?"},
+        {"LEVEL bytes decoded as ITEMS", {"decode", "ITEMS", PathOf("LEVEL")},
+         "ITEMS: Para entry 0 (ITEMS_DATA): field 6 (ATLAS) is a varint, not its own type"},
+        {"output in folders that are not there", {"encode", "ITEMS", items, "-o", "/nonexistent/d/x"},
+         "/nonexistent/d/x: no folder '/nonexistent/d' to write it in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Run(c.args), TableTool::kExitBadInput);
+        const std::string err = m_err.str();
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(m_out.str(), "");
+    }
+    EXPECT_FALSE(fs::exists("/nonexistent"));
+    EXPECT_FALSE(fs::exists(m_dir / "out"));
+    // The tables of each type still decode as their own.
+    EXPECT_EQ(Run({"decode", "ITEMS", PathOf("ITEMS")}), 0) << m_err.str();
+    EXPECT_EQ(Run({"decode", "LEVEL", PathOf("LEVEL")}), 0) << m_err.str();
 }
 
 // The program itself: main() hands over the arguments and the exit code.

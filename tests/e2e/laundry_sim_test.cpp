@@ -2,6 +2,7 @@
 // the prepare state with a new player, clicks through the pointer path on a
 // scene of our own, and the command line's refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // mkfifo
 
 #include <algorithm>
 #include <fstream>
@@ -199,12 +200,36 @@ TEST_F(LaundrySimTest, FailedRunsExitOneSayingWhy) {
         {"report on a full disk",
          {"--data-dir", data.string(), "--report", "/dev/full"},
          "cannot write the report '/dev/full'"},
+        // Inputs that used to block the run for ever or grow it without end.
+        {"input script on a FIFO",
+         {"--data-dir", data.string(), "--input", (dir / "fifo").string()},
+         "cannot read the input script '" + (dir / "fifo").string() + "': '" + (dir / "fifo").string() +
+             "' is not a regular file"},
+        {"input script from an endless device",
+         {"--data-dir", data.string(), "--input", "/dev/zero"},
+         "cannot read the input script '/dev/zero': '/dev/zero' is not a regular file"},
+        {"input script past the size limit",
+         {"--data-dir", data.string(), "--input", (dir / "huge.jsonl").string()},
+         "is larger than 16777216 bytes"},
+        {"scene file on a FIFO",
+         {"--data-dir", data.string(), "--scene", (dir / "fifo.json").string()},
+         "cannot read the scene file '" + (dir / "fifo.json").string() + "'"},
+        {"report on a FIFO",
+         {"--data-dir", data.string(), "--report", (dir / "fifo").string()},
+         "cannot write the report '" + (dir / "fifo").string() + "': not a regular file"},
+        {"pointer past any screen",
+         {"--data-dir", data.string(), "--input", (dir / "far.jsonl").string()},
+         "must lie within 1000000 pixels of the origin"},
     };
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    fs::resize_file((std::ofstream(dir / "huge.jsonl"), dir / "huge.jsonl"), 17u * 1024u * 1024u);
+    std::ofstream(dir / "far.jsonl") << R"({"t": 0.1, "type": "down", "x": 3.5e38, "y": 600})" << "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--seconds", "0.5"});
-        SimRun run = Run(args);
+        SimRun run = Run(args, 120);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty()) << "no report on stdout";

@@ -1,23 +1,30 @@
-// laundry-sim killed (SIGKILL) at random moments of runs that save: starting
-// play, winning and moving on to the next level (each pass saves), the
-// interval save and the quit. Every run goes on from the data the last one
-// left. After every kill both slots still load, nothing was set aside as
-// unreadable, and the record the game would load (main, else backup) has not
-// gone back: no fewer levels passed, no fewer coins.
+// laundry-sim killed (SIGKILL) during runs that save: starting play, winning
+// and moving on to the next level (each pass saves), the interval save and the
+// quit. Half the kills fall at random moments; the other half at traced points,
+// the moment a save creates its temporary file (seen through inotify), so that
+// they land inside writes, and the test counts how many did (a temporary left
+// behind). Every run goes on from the data the last one left. After every kill
+// a slot still loads, nothing was set aside as unreadable, and the record the
+// game would load (the newer slot by its stamp) has not gone back: no fewer
+// levels passed, no fewer coins.
 #include <fcntl.h>  // O_WRONLY
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <thread>
 
 #include "data/game_saver_constant.h"
 #include "data/obj_player.h"
 #include "data/save_file_store.h"
+#include "data/save_record_check.h"
 #include "platform/application.h"
 #include "support/sim_process.h"
 
@@ -58,6 +65,48 @@ pid_t Spawn(const std::vector<std::string>& args) {
     if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&io);
     return pid;
+}
+
+// Temporary files of saves created since the last call, from the watch's events.
+int TmpCreations(int watch) {
+    int n = 0;
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        const ssize_t len = ::read(watch, buf, sizeof buf);
+        if (len <= 0) return n;
+        for (ssize_t at = 0; at < len;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+            const std::string name = e->len ? e->name : "";
+            n += name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+}
+
+// Runs the child until the `nth` temporary file of a save appears, then kills
+// it at once. False when the child ended first.
+bool KillAtTheNthSave(pid_t child, int watch, int nth) {
+    int seen = 0;
+    for (;;) {
+        pollfd p{watch, POLLIN, 0};
+        ::poll(&p, 1, 5);
+        seen += TmpCreations(watch);
+        if (seen >= nth) {
+            ::kill(child, SIGKILL);
+            return true;
+        }
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            ::kill(child, SIGKILL);  // gone already; the caller's wait must not hang
+            return false;
+        }
+    }
+}
+
+bool TmpLeft(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".tmp") return true;
+    return false;
 }
 
 class SaveKillTest : public SimTest {};
@@ -104,15 +153,34 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
     // Up to three quarters of the quickest whole run: the machine's load changes
     // while the test runs, and most runs must still die before their end.
     std::uniform_int_distribution<long long> delay(0, wholeUs[0] * 3 / 4);
-    int killedBeforeTheEnd = 0;
+    // Each run writes two temporaries per save, several saves a run.
+    std::uniform_int_distribution<int> nthSave(1, 6);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, data.c_str(), IN_CREATE), 0);
+    int killedBeforeTheEnd = 0, tracedKills = 0, killedMidSave = 0;
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE("run " + std::to_string(i));
+        const bool traced = i % 2 == 1;
+        TmpCreations(watch);  // what earlier runs left in the queue
+        // A temporary left by an earlier kill would count as this run's.
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().extension() == ".tmp") fs::remove(entry.path());
         const pid_t child = Spawn(run);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
-        ::kill(child, SIGKILL);
+        bool killed = true;
+        if (traced) {
+            killed = KillAtTheNthSave(child, watch, nthSave(rng));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+            ::kill(child, SIGKILL);
+        }
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         killedBeforeTheEnd += WIFSIGNALED(status);
+        if (traced && killed && WIFSIGNALED(status)) {
+            ++tracedKills;
+            killedMidSave += TmpLeft(data);
+        }
 
         bool mainOk = false, backupOk = false;
         const std::optional<ObjPlayer> main = load(GameSaverConstant::g_identifier, mainOk);
@@ -121,11 +189,18 @@ TEST_F(SaveKillTest, KilledRunsNeverLoseBothSlotsNorGoBack) {
         for (const auto& entry : fs::directory_iterator(data))
             ASSERT_EQ(entry.path().filename().string().find(".unreadable-"), std::string::npos)
                 << entry.path();
-        const Progress now = Of(main ? *main : *backup);
+        const bool backupNewer = backup && (!main || SaveTimeStampOf(*backup) > SaveTimeStampOf(*main));
+        const Progress now = Of(backupNewer ? *backup : *main);
         ASSERT_GE(now.passed, last.passed) << "levels passed went back";
         ASSERT_GE(now.coins, last.coins) << "coins went back";
         last = now;
     }
+    ::close(watch);
+    RecordProperty("killedMidSave", killedMidSave);
+    // The traced kills are the test's point: most of them must land inside a write.
+    EXPECT_GE(tracedKills, 80) << "most traced runs must be killed at a save";
+    EXPECT_GE(killedMidSave, tracedKills / 2) << killedMidSave << " of " << tracedKills << " traced kills mid-save";
+    std::cout << "[ killed mid-save ] " << killedMidSave << " of " << tracedKills << " traced kills\n";
     RecordProperty("killedMidRun", killedBeforeTheEnd);
     EXPECT_GE(killedBeforeTheEnd, 100) << "most runs must die mid-way for the test to mean anything";
     EXPECT_GT(last.coins, start.coins) << "runs that were not killed early saved their coins";

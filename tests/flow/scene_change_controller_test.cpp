@@ -1,6 +1,7 @@
 // A whole scene change on real scene files: loading screen in, old scenes
 // out, new scenes in, bar sequence, callbacks.
 #include "flow/change_scene_loading.h"
+#include "flow/game_halt.h"
 #include "flow/scene_change_controller.h"
 
 #include "support/world_fixture.h"
@@ -134,10 +135,33 @@ TEST_F(SceneChangeTest, AnythingACallbackThrowsIsLoggedAndTheChangeCompletes) {
     }
 }
 
-TEST_F(SceneChangeTest, UnknownSceneWaitsForeverWithTheLoadingScreenUp) {
-    auto* c = SceneChangeController::Instance();
-    c->StartChange({"NoSuchLevel", "GameUI"});
-    Step(120);
-    EXPECT_TRUE(c->IsChanging());
-    EXPECT_NE(FindObjectOfType<ChangeSceneLoading>(), nullptr);
+// A change to a scene that is not in the build (a level's, or the loading
+// screen's own) would hold the loading screen for ever: it is refused with an
+// error line, the current scene stays and the halt names the scene.
+TEST_F(SceneChangeTest, ChangeToASceneMissingFromTheBuildIsRefused) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> scenes;
+        const char* loading;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"level scene", {"NoSuchLevel", "GameUI"}, "GameLoading", "NoSuchLevel"},
+        {"loading scene", {"Level", "GameUI"}, "NoLoading", "NoLoading"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        GameHalt::ResetForTesting();
+        auto* c = SceneChangeController::Instance();
+        c->m_loadingSceneName = k.loading;
+        test_support::LogCapture logs;
+        c->StartChange(k.scenes);
+        Step(30);
+        EXPECT_FALSE(c->IsChanging());
+        EXPECT_EQ(FindObjectOfType<ChangeSceneLoading>(), nullptr);
+        EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Start"});
+        EXPECT_TRUE(logs.Contains(std::string("[tobi]场景不存在,不切换场景:") + k.missing));
+        ASSERT_TRUE(GameHalt::Reason());
+        EXPECT_EQ(*GameHalt::Reason(), std::string("the scene '") + k.missing + "' is not in the build");
+    }
 }

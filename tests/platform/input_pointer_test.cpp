@@ -1,5 +1,8 @@
 // The Input phase: primary pointer flags, touches and their phases, scaling
 // of scripted positions, and the sources sharing the primary pointer.
+#include <cmath>
+#include <limits>
+
 #include "support/world_fixture.h"
 #include "platform/input/input.h"
 
@@ -187,4 +190,23 @@ TEST_F(InputPointerTest, ScreenSizeIsPerWorldAndClamped) {
     }
     world.MakeCurrent();
     EXPECT_EQ(Screen::width(), 1);
+}
+
+// Positions from any source: one that is not a number never reaches the
+// pointer, a huge one is held to the bound (the joystick squares distances).
+TEST_F(InputPointerTest, NonFiniteAndHugePositionsAreDroppedOrHeld) {
+    const float inf = std::numeric_limits<float>::infinity();
+    Finger(7, PointerAction::Down, {100, 200});
+    Step();
+    Finger(7, PointerAction::Move, {std::nanf(""), 5});
+    Finger(7, PointerAction::Move, {inf, 5});
+    Step();
+    EXPECT_EQ(Input::mousePosition(), (Vector2{100, 200})) << "not-a-number and endless moves are dropped";
+    Finger(7, PointerAction::Move, {3e38f, -3e38f});
+    Step();
+    EXPECT_EQ(Input::mousePosition(), (Vector2{kMaxPointerCoordinate, -kMaxPointerCoordinate}));
+    Mouse(PointerAction::Move, {-1e30f, 1e30f});
+    Finger(7, PointerAction::Up, {1e30f, 0});
+    Step();
+    EXPECT_EQ(Input::mousePosition(), (Vector2{kMaxPointerCoordinate, 0}));
 }

@@ -43,6 +43,10 @@ TEST(InputScriptTest, EachBadLineIsNamedAndSkipped) {
         {"{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2, \"z\": 3}", "unknown key \"z\""},
         {"{\"t\": 1, \"type\": \"up\", \"x\": 1, \"y\": 2}", "with no press in progress"},
         {"{\"screen\": [0, 100]}", "\"screen\" must stand alone"},
+        // Finite as a double, endless (or past any screen) as the float the game keeps.
+        {"{\"t\": 1, \"type\": \"down\", \"x\": 1e308, \"y\": 2}", "must lie within 1000000 pixels"},
+        {"{\"t\": 1, \"type\": \"down\", \"x\": 3.5e38, \"y\": 2}", "must lie within 1000000 pixels"},
+        {"{\"t\": 1, \"type\": \"down\", \"x\": 1, \"y\": -2e6}", "must lie within 1000000 pixels"},
     };
     for (const Case& c : cases) {
         test_support::LogCapture log;

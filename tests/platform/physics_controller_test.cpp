@@ -1,4 +1,7 @@
 // Character controller: walls, sliding, ground, gravity.
+#include <cmath>
+#include <limits>
+
 #include "physics_test_objects.h"
 
 using namespace engine;
@@ -57,6 +60,20 @@ TEST_F(PhysicsControllerTest, ATeleportSizedMoveStillStopsAtTheWall) {
     cc->Move({5, 0, 5});
     EXPECT_NEAR(player->transform()->position().x, 0.5f, 1e-3f);
     EXPECT_NEAR(player->transform()->position().z, 0.5f, 1e-3f);
+}
+
+// A motion that is not a number moves nothing (its step count was a NaN cast to
+// int); a huge finite one is cut into the usual most steps and stays finite.
+TEST_F(PhysicsControllerTest, NonFiniteMotionMovesNothingAndHugeMotionStaysFinite) {
+    const float nan = std::nanf("");
+    for (Vector3 motion : {Vector3{nan, 0, 0}, Vector3{0, 0, std::numeric_limits<float>::infinity()},
+                           Vector3{3e38f, 0, 3e38f}}) {
+        EXPECT_EQ(cc->Move(motion), kCollisionNone);
+        EXPECT_EQ(player->transform()->position(), (Vector3{0, 0, 0}));
+    }
+    cc->Move({1e30f, 0, 0});
+    const Vector3 p = player->transform()->position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }
 
 TEST_F(PhysicsControllerTest, FallsUnderGravityLandsAndIgnoresTriggersAndItsOwnChildren) {

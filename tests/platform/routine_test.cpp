@@ -286,3 +286,16 @@ TEST_F(RoutineTest, TemporariesOfAnAwaitLiveExactlyAsLongAsTheAwait) {
     Step(2);
     EXPECT_EQ(host->log, (std::vector<std::string>{"xxx"}));
 }
+
+// A finished routine is let go of, also by its owner once the owner starts
+// another: a component of the whole run that starts a routine per cash bundle
+// used to keep every finished one (the grown shop's memory rose by hours).
+TEST_F(RoutineTest, FinishedRoutinesAreFreedWhileTheirOwnerLives) {
+    std::vector<RoutineHandle> finished;
+    for (int i = 0; i < 50; ++i) finished.push_back(host->StartRoutine(Steps(host)));
+    Step(2);
+    const RoutineHandle running = host->StartRoutine(Steps(host));
+    for (const RoutineHandle& h : finished) EXPECT_EQ(h.lock(), nullptr) << "a finished routine is still held";
+    EXPECT_NE(running.lock(), nullptr);
+    EXPECT_TRUE(running.IsRunning());
+}

@@ -66,9 +66,12 @@ struct SimRun {
     std::string err;
 };
 
-// Runs laundry-sim with `args`, its stdout into `outFile` and stderr into `errFile`.
-inline SimRun RunSim(const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile) {
-    std::string cmd = ShellQuote(std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim");
+// Runs `program` with `args`, its stdout into `outFile` and stderr into `errFile`;
+// with `limitSeconds`, a run that hangs is killed (exit code 124, or -1).
+inline SimRun RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& outFile,
+                         const fs::path& errFile, int limitSeconds = 0) {
+    std::string cmd = ShellQuote(program.string());
+    if (limitSeconds > 0) cmd = "timeout -k 5 " + std::to_string(limitSeconds) + " " + cmd;
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " >" + ShellQuote(outFile.string()) + " 2>" + ShellQuote(errFile.string());
     const int status = std::system(cmd.c_str());
@@ -77,6 +80,12 @@ inline SimRun RunSim(const std::vector<std::string>& args, const fs::path& outFi
     run.out = ReadAll(outFile);
     run.err = ReadAll(errFile);
     return run;
+}
+
+// The built laundry-sim, as RunProgram.
+inline SimRun RunSim(const std::vector<std::string>& args, const fs::path& outFile, const fs::path& errFile,
+                     int limitSeconds = 0) {
+    return RunProgram(fs::path(LAUNDRY_BINARY_DIR) / "laundry-sim", args, outFile, errFile, limitSeconds);
 }
 
 // The autopilot on each of `seeds` for `seconds`, one child process each, all
@@ -115,8 +124,8 @@ protected:
         fs::remove_all(dir, ec);
     }
     // A run whose stdout and stderr land in out.txt and err.txt of the folder.
-    SimRun Run(const std::vector<std::string>& args) {
-        return RunSim(args, dir / "out.txt", dir / "err.txt");
+    SimRun Run(const std::vector<std::string>& args, int limitSeconds = 0) {
+        return RunSim(args, dir / "out.txt", dir / "err.txt", limitSeconds);
     }
     // A run named `name` with a data directory and report of its own; its
     // report, or null when it failed (the failure is the test's).

@@ -124,6 +124,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             fail("\"x\" and \"y\" must be numbers (pixels)");
             continue;
         }
+        if (std::abs(x) > kMaxPointerCoordinate || std::abs(y) > kMaxPointerCoordinate) {
+            fail("\"x\" and \"y\" must lie within " + std::to_string(static_cast<int>(kMaxPointerCoordinate)) +
+                 " pixels of the origin");
+            continue;
+        }
         if (action == PointerAction::Down && pressed) {
             fail("\"down\" while the pointer is already down");
             continue;

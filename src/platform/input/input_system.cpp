@@ -1,6 +1,7 @@
 #include "platform/input/input_system.h"
 
 #include <algorithm>
+#include <cmath>  // isfinite
 
 #include "platform/input/screen.h"
 #include "platform/log.h"
@@ -102,7 +103,13 @@ Vector2 InputSystem::pressPosition() const {
     return mousePosition_;
 }
 
-void InputSystem::Apply(const PointerEvent& e) {
+void InputSystem::Apply(const PointerEvent& event) {
+    // A position that is not a number is dropped, a huge one held to the bound:
+    // squared distances and directions of the joystick stay finite.
+    if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) return;
+    PointerEvent e = event;
+    e.position.x = Mathf::Clamp(e.position.x, -kMaxPointerCoordinate, kMaxPointerCoordinate);
+    e.position.y = Mathf::Clamp(e.position.y, -kMaxPointerCoordinate, kMaxPointerCoordinate);
     if (e.source == PointerSource::Mouse) ApplyMouse(e);
     else ApplyTouch(e);
 }

@@ -8,6 +8,10 @@
 namespace engine {
 
 enum class PointerAction { Down, Move, Up, Cancel };
+
+// Pointer positions are held within this many pixels of the origin (screens
+// are a few thousand across); scripts refuse coordinates beyond it.
+inline constexpr float kMaxPointerCoordinate = 1.0e6f;
 enum class PointerSource { Mouse, Touch };
 
 struct PointerEvent {

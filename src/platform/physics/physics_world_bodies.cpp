@@ -144,7 +144,9 @@ int PhysicsWorld::MoveController(CharacterController& cc, const Vector3& motion)
     Shape shape = entries_[index].shape;
     float maxStep = std::max(shape.capsule.radius * 0.5f, 1e-3f);
     float dist = motion.magnitude();
-    int steps = Mathf::Clamp(static_cast<int>(std::ceil(dist / maxStep)), 1, kMaxControllerSubsteps);
+    if (!std::isfinite(dist)) return kCollisionNone;  // a NaN or endless motion moves nothing
+    // Clamped as a float: a huge motion's step count does not fit an int.
+    int steps = static_cast<int>(Mathf::Clamp(std::ceil(dist / maxStep), 1.0f, float(kMaxControllerSubsteps)));
     Vector3 step = motion / static_cast<float>(steps);
     float groundY = std::cos(cc.slopeLimit_ * Mathf::Deg2Rad);
     int flags = kCollisionNone;
