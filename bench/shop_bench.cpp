@@ -1,15 +1,19 @@
 // The whole shop per frame: the shipped laundry level fully grown (every
 // unlock zone bought: six machines, both counter pairs, the stations; eight
-// helpers hired), the game interface loaded and the game in play, fifteen
-// customers in the shop and 1,000 cash bundles lying on the floor round it, in one
-// World stepped at 60 frames a second. The autopilot plays while the shop
-// fills; in the measured frames the player stands still and the bench
-// credits the cash customers pay (outside the timing). Goal: the frame
-// under 0.25 ms (release build).
+// helpers hired at their top speed and capacity), the game interface loaded
+// and the game in play, at a rush hour (customers three times as often and
+// twice as many as the scene allows, with the most bundles), the shop full of
+// customers and 1,000 cash bundles lying on the floor round it, in one World
+// stepped at 60 frames a second. The autopilot plays for two minutes while
+// the shop fills; in the measured minute the player stands still, the
+// helpers work, and the bench credits the cash customers pay (outside the
+// timing). Counters: machinesWorking (the average over the measured frames;
+// the shop at work keeps three or more busy) and served (customers served in
+// them). Goal: the frame under 0.25 ms (release build).
 //
 // An hour of the same shop played by the autopilot, as a whole run:
 //   build/release/laundry-sim --seconds 3600 --click startBtn --grown --autopilot --seed 1
-// (goal: at most 15 s of wall time; its report's wallSeconds).
+// (goal: at most 8 s of wall time; its report's wallSeconds).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,16 +31,30 @@
 #include "platform/host/headless_host.h"
 #include "sim/autopilot.h"
 #include "sim/shop_grower.h"
+#include "staff/hr.h"
 #include "staff/worker_manager.h"
 
 namespace {
 
 constexpr float kSpacing = 0.65f;  // a tight floor: neighbouring pick-up triggers overlap
+constexpr int kWarmUpSeconds = 120;
+
+int MachinesWorking(int* machines = nullptr) {
+    int n = 0, working = 0;
+    for (auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
+        if (WashingMachine* m = ref.get()) {
+            ++n;
+            working += m->IsWorking();
+        }
+    if (machines) *machines = n;
+    return working;
+}
 
 struct GrownShop {
     engine::HeadlessHost host;
     Autopilot autopilot;
     int cash = 0;
+    int machinesWorking = 0;  // at the last measured frame
 
     void Frame() {
         autopilot.BeforeStep(host);
@@ -54,6 +72,7 @@ struct GrownShop {
             const engine::Vector3 p = go->transform()->position();
             if (std::fabs(p.x) < 10.0f && p.z > -14.0f && p.z < 14.0f && p.y < 1.6f) item->OnMoneyCollected();
         }
+        machinesWorking = MachinesWorking();
         state.ResumeTiming();
         host.Step();
     }
@@ -70,9 +89,24 @@ struct GrownShop {
         engine::SceneManager::LoadScene("GameUI", engine::LoadSceneMode::Additive);
         ShopGrower grower;
         for (int i = 0; i < 600 && !grower.Step(); ++i) Frame();
-        // Until the shop is full of customers and the helpers are at work.
+        // Staff at their fastest and strongest, as a shop that has grown for long.
+        if (HR* hr = engine::FindObjectOfType<HR>()) {
+            while (!hr->IsFullSpeed() && hr->UpgradeWorkerSpeed()) {}
+            while (!hr->IsFullCapacity() && hr->UpgradeWorkerCapacity()) {}
+        }
         CustomerProducer* spawner = GameManager::Instance()->CustomerProducer();
-        for (int i = 0; i < 60 * 240 && spawner->LiveCustomerCount() < spawner->maxCustomerCount; ++i) Frame();
+        // A rush hour: customers come three times as often, twice as many at once,
+        // and bring the most bundles the spawner's table knows (at the scene's
+        // pace the six machines mostly wait for clothes).
+        while (spawner->carryClothesData.nowLevel + 1 < static_cast<int>(spawner->carryClothesData.carryCountDatas.size()))
+            spawner->carryClothesData.LevelUp();
+        spawner->customerProdecerData.minProduceInterval /= 3;
+        spawner->customerProdecerData.maxProduceInterval /= 3;
+        spawner->maxCustomerCount *= 2;
+        // Two minutes of play, the machines and helpers settled into their
+        // rhythm, and on until the shop is full of customers.
+        for (int i = 0; i < 60 * kWarmUpSeconds; ++i) Frame();
+        for (int i = 0; i < 60 * 120 && spawner->LiveCustomerCount() < spawner->maxCustomerCount; ++i) Frame();
         engine::GameObject* tpl = nullptr;
         for (auto& ref : GameManager::Instance()->ProducerManager()->NewCounterProducersList())
             if (ref) tpl = ref->finalPart.get();
@@ -94,25 +128,30 @@ struct GrownShop {
     }
 };
 
+// machinesWorking: the average over the measured frames; served: customers served during them.
 void BM_GrownShopFrame(benchmark::State& state) {
     GrownShop shop(static_cast<int>(state.range(0)));
-    for (auto _ : state) shop.MeasuredFrame(state);
+    CustomerProducer* spawner = GameManager::Instance()->CustomerProducer();
+    const long long servedBefore = spawner->ServedCount();
+    long long workingFrames = 0, frames = 0;
+    for (auto _ : state) {
+        shop.MeasuredFrame(state);
+        workingFrames += shop.machinesWorking;
+        ++frames;
+    }
     GameManager* gm = GameManager::Instance();
-    int machines = 0, working = 0;
-    for (auto& ref : gm->ProducerManager()->WashingMachinesList())
-        if (WashingMachine* m = ref.get()) {
-            ++machines;
-            working += m->IsWorking();
-        }
+    int machines = 0;
+    MachinesWorking(&machines);
     state.counters["machines"] = machines;
-    state.counters["machinesWorking"] = working;
+    state.counters["machinesWorking"] = frames ? static_cast<double>(workingFrames) / static_cast<double>(frames) : 0.0;
+    state.counters["served"] = static_cast<double>(spawner->ServedCount() - servedBefore);
     state.counters["helpers"] = gm->WorkerManager()->WorkerCount();
     state.counters["customers"] = gm->CustomerProducer()->LiveCustomerCount();
     state.counters["cash"] = shop.cash;
     state.counters["objects"] = static_cast<double>(shop.host.world().objects().size());
 }
-// A fixed ten seconds of play, so that every run measures the same frames of the seeded game.
-BENCHMARK(BM_GrownShopFrame)->Arg(0)->Arg(1000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// A fixed minute of play, so that every run measures the same frames of the seeded game.
+BENCHMARK(BM_GrownShopFrame)->Arg(0)->Arg(1000)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -43,13 +43,17 @@ wait
 status=0
 for run in "${runs[@]}"; do
     name="${run%%|*}"
+    failed=0
     for side in old new; do
         if [[ -e "$work/$side.$name.failed" ]]; then
             echo "$name: the $side sim failed (exit $(cat "$work/$side.$name.failed")): $(tail -n1 "$work/$side.$name.err")"
-            status=1
+            failed=1
         fi
     done
-    [[ $status -ne 0 ]] && continue
+    if [[ $failed -ne 0 ]]; then
+        status=1
+        continue
+    fi
     strip='walk(if type == "object" then del(.wallSeconds) else . end)'
     if diff <(jq -S "$strip" "$work/old.$name.json") <(jq -S "$strip" "$work/new.$name.json") >"$work/$name.diff"; then
         echo "$name: identical"

@@ -266,6 +266,9 @@ engine::Routine Collector::UnloadRoutine(Ref<CollectingArea> area) {
         if (target->MaxInputAreaCount() - target->NowInputAreaCount() > 0) {
             Ref<GameObject> go = work.back();
             work.pop_back();
+            // An item that left the hands meanwhile (the waste basket beside
+            // the area took it) is not put down twice.
+            if (std::find(collectedItemList.begin(), collectedItemList.end(), go) == collectedItemList.end()) continue;
             // A refused item stays in the hands, where it still shows and counts.
             if (!target->AcceptInput(go.get())) continue;
             Erase(collectedItemList, go.get());

@@ -14,8 +14,10 @@
 #include "floor/player.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
+#include "player/player_move2.h"
 #include "customers/waste_basket.h"
 #include "flow/game_controller.h"
+#include "flow/ui_game_prepare.h"
 #include "flow/ui_game_win.h"
 #include "staff/hr.h"
 #include "upgrades/director.h"
@@ -31,15 +33,18 @@
 
 namespace {
 
-bool g_hasStartMoney = false;
-int g_startMoney = 0;
+// The autopilot of the run now (one per run).
+const Autopilot* g_current = nullptr;
 
 constexpr float kArrive = 0.25f;        // closer than this to a target counts as there
 constexpr float kFullDragPixels = 120;  // well past the mover's full-speed distance
 constexpr float kStuckAfter = 1.0f;     // seconds without headway before stepping aside
 constexpr float kSidestep = 0.6f;       // seconds of stepping aside
 constexpr float kBackOff = 0.5f;        // seconds of stepping out of an area to enter it again
-constexpr float kGiveUpAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
+constexpr float kBasketAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
+constexpr float kSamePlan = 0.3f;       // targets closer than this are one plan
+constexpr float kRepathSeconds = 0.25f;
+constexpr float kStayPatience = 5.0f;   // seconds at a working area without the hands changing before moving on
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 float Distance(const engine::Vector3& a, const engine::Vector3& b) { return (Flat(a) - Flat(b)).magnitude(); }
@@ -121,6 +126,21 @@ bool Nearest(const std::vector<T*>& list, const engine::Vector3& here, Ok ok, Ar
     return out != nullptr;
 }
 
+// Whether an area the player stands in is still loading or unloading for it.
+bool StayHere(const Collector& c, const Shop& shop) {
+    const bool cleanInHand = Carried(c, ECollectableItemType::CleanCloth) > 0;
+    const bool dirtyInHand = Carried(c, ECollectableItemType::DirtyCloth) > 0;
+    for (CounterProducer* d : shop.drops)
+        if (StayAt(c, d, d->outputArea.get(), true) && !cleanInHand) return true;
+    for (WashingMachine* m : shop.machines) {
+        if (StayAt(c, m, m->inputArea.get(), false)) return true;
+        if (StayAt(c, m, m->outputArea.get(), true) && !dirtyInHand) return true;
+    }
+    for (NewCounterProducer* p : shop.picks)
+        if (StayAt(c, p, p->inputArea.get(), false)) return true;
+    return false;
+}
+
 CollectingArea* InputOf(Producer* p) { return p->inputArea.get(); }
 CollectingArea* OutputOf(Producer* p) { return p->outputArea.get(); }
 
@@ -148,10 +168,17 @@ void AutopilotSight::Refresh(float dt) {
     director = engine::FindObjectOfType<Director>();
     controller = engine::FindObjectOfType<GameController>(true);
     winPanel = engine::FindObjectOfType<UIGameWin>(true);
+    preparePanel = engine::FindObjectOfType<UIGamePrepare>(true);
 }
 
-bool Autopilot::HasStartMoney() { return g_hasStartMoney; }
-int Autopilot::StartMoney() { return g_startMoney; }
+Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile) { g_current = this; }
+
+Autopilot::~Autopilot() {
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Autopilot::HasStartMoney() { return g_current && g_current->hasStartMoney_; }
+int Autopilot::StartMoney() { return g_current ? g_current->startMoney_ : 0; }
 
 bool Autopilot::ChooseTarget(Target& target) {
     GameManager* gm = GameManager::Instance();
@@ -161,17 +188,10 @@ bool Autopilot::ChooseTarget(Target& target) {
     if (!c || !roster) return false;
     const Shop shop(*roster, sight_);
 
-    // Keep at an area that is still working for us.
-    const bool cleanInHand = Carried(*c, ECollectableItemType::CleanCloth) > 0;
-    const bool dirtyInHand = Carried(*c, ECollectableItemType::DirtyCloth) > 0;
-    for (CounterProducer* d : shop.drops)
-        if (StayAt(*c, d, d->outputArea.get(), true) && !cleanInHand) return false;
-    for (WashingMachine* m : shop.machines) {
-        if (StayAt(*c, m, m->inputArea.get(), false)) return false;
-        if (StayAt(*c, m, m->outputArea.get(), true) && !dirtyInHand) return false;
-    }
-    for (NewCounterProducer* p : shop.picks)
-        if (StayAt(*c, p, p->inputArea.get(), false)) return false;
+    // Keep at an area that is still working for us, while the hands change:
+    // standing where two areas overlap, the collector works at one of them
+    // and the other's items never come.
+    if (handSteadySeconds_ < kStayPatience && StayHere(*c, shop)) return false;
     const engine::Vector3 here = player->transform()->position();
     bool stand = false;
     if (ChooseShopping(here, target, stand)) return !stand;
@@ -229,7 +249,7 @@ bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Targ
     // Full hands wait where room will come: a machine that can still wash, a
     // counter whose customers take. A stack that stays full and unchanged for
     // long, or that nothing can ever take, goes into the waste basket.
-    const bool giveUp = idleWithItems_ > kGiveUpAfter;
+    const bool giveUp = idleWithItems_ > kBasketAfter;
     if (!giveUp && dirty > 0 &&
         Nearest(shop.machines, here, [](WashingMachine* m) { return !m->IsOutputAreaFull(); }, InputOf, area))
         return go(area);
@@ -251,6 +271,7 @@ void Autopilot::WatchHeadway(const Collector& c, float dt) {
     const int carried = c.ItemsCountInHand();
     if (!c.IsHandFull() || carried != lastCarried_) idleWithItems_ = 0;
     else idleWithItems_ += dt;
+    handSteadySeconds_ = carried != lastCarried_ ? 0.0f : handSteadySeconds_ + dt;
     lastCarried_ = carried;
 }
 
@@ -261,10 +282,10 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
         Release(host);
         return;
     }
-    if (!g_hasStartMoney)
+    if (!hasStartMoney_)
         if (::GoldManager* gold = gm->GoldManager()) {
-            g_hasStartMoney = true;
-            g_startMoney = gold->NowMoney();
+            hasStartMoney_ = true;
+            startMoney_ = gold->NowMoney();
         }
     const engine::Vector3 here = player->transform()->position();
     ::Collector* collector = player->Collector();
@@ -277,6 +298,7 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
     if (Tap(host)) return;
     Target chosen;
     bool go = ChooseTarget(chosen);
+    ReactLate(host.fixedDeltaTime(), go, chosen);
     const engine::Vector3 target = chosen.position;
     targetArea_ = chosen.area;
     // Standing in the area it wants without the collector working there (it came
@@ -301,19 +323,35 @@ void Autopilot::BeforeStep(engine::HeadlessHost& host) {
     Steer(host, here, target);
 }
 
+void Autopilot::ReactLate(float dt, bool& go, Target& target) {
+    if (profile_.reactionSeconds <= 0) return;
+    const bool same = go == actedGo_ && (!go || (Distance(target.position, acted_.position) < kSamePlan &&
+                                                 target.area.get() == acted_.area.get()));
+    planHeld_ = same ? 0.0f : planHeld_ + dt;
+    if (planHeld_ >= profile_.reactionSeconds) {
+        actedGo_ = go;
+        acted_ = target;
+        planHeld_ = 0.0f;
+    }
+    go = actedGo_;
+    target = acted_;
+}
+
 void Autopilot::Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to) {
     const float dt = host.fixedDeltaTime();
-    // Round machines and counters along the navmesh: head for the path's next corner.
-    engine::Vector3 next = to;
-    std::vector<engine::Vector3> corners;
-    auto& nav = engine::World::Current()->GetSystem<engine::NavigationSystem>();
-    nav.EnsureBuilt();
-    if (nav.mesh().CalculatePath(from, to, corners) != engine::NavPathStatus::Invalid)
-        for (size_t i = 1; i < corners.size(); ++i)
-            if ((Flat(corners[i]) - Flat(from)).magnitude() > 0.15f || i + 1 == corners.size()) {
-                next = corners[i];
-                break;
-            }
+    // Round machines and counters along the navmesh: head for the path's next
+    // corner. The path is planned again for a new target, else four times a second.
+    pathAge_ += dt;
+    if (corners_.empty() || pathAge_ >= kRepathSeconds || Distance(to, pathTo_) > 0.05f) {
+        pathAge_ = 0;
+        pathTo_ = to;
+        pathCorner_ = 1;
+        auto& nav = engine::World::Current()->GetSystem<engine::NavigationSystem>();
+        nav.EnsureBuilt();
+        if (nav.mesh().CalculatePath(from, to, corners_) == engine::NavPathStatus::Invalid) corners_.clear();
+    }
+    while (pathCorner_ + 1 < corners_.size() && Distance(corners_[pathCorner_], from) <= 0.15f) ++pathCorner_;
+    const engine::Vector3 next = pathCorner_ < corners_.size() ? corners_[pathCorner_] : to;
     float distance = (Flat(to) - Flat(from)).magnitude();
     engine::Vector3 way = Flat(next) - Flat(from);
     if (way.magnitude() < 1e-4f) way = Flat(to) - Flat(from);
@@ -337,6 +375,9 @@ void Autopilot::Steer(engine::HeadlessHost& host, const engine::Vector3& from, c
     }
     // Full speed far away, slowing down close to the target so it is not overshot.
     float pixels = distance > 1.0f ? kFullDragPixels : 12.0f + 8.0f * distance;
+    if (profile_.speedShare < 1.0f)
+        if (const auto* mover = dynamic_cast<const PlayerMove2*>(GameManager::Instance()->Player()->PlayerMoveComponent()))
+            pixels = std::min(pixels, std::max(mover->maxSwipeDistance * profile_.speedShare, mover->swipeRejetion + 1.0f));
     engine::Vector2 point = origin_ + dir * pixels;
     if (!pressed_) {
         host.PointerDown(origin_);

@@ -19,12 +19,17 @@
 // the cheapest unlock zone the level's goal asks for and stand there while it
 // drains (a level without a goal keeps its money); or walk
 // into the director's or the HR station's zone and tap the panel button of
-// an upgrade or a hire that costs at most 60% of the next zone (any, once no
-// zone is left), then walk on. On a won level it taps the win panel's next
-// button and plays on in the level that loads.
+// an upgrade or a hire that leaves the next zone in reach (it costs at most
+// kOfferSharePercent of what the zone still asks; any, once no zone is
+// left), then walk on. On a won level it taps the win panel's next
+// button and, at the next level's prepare panel, its start button, and plays
+// on in the level that loads.
 //
 // A player that makes no headway for a while steps sideways for a moment.
 // Decisions read only the game's state, so a run with a seed repeats exactly.
+// The profile (autopilot_profile.h) sets its speed, how late it reacts and
+// whether it hires. What it notes of a run (the start money) lives with the
+// autopilot object, one per run.
 #pragma once
 #include <string>
 #include <vector>
@@ -32,6 +37,7 @@
 #include "platform/math.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
+#include "sim/autopilot_profile.h"
 
 namespace engine {
 class HeadlessHost;
@@ -44,6 +50,7 @@ class Director;
 class GameController;
 class HR;
 class UIGameWin;
+class UIGamePrepare;
 class TriggerCallBack;
 class UITarget;
 class UnlockArea;
@@ -67,16 +74,27 @@ struct AutopilotSight {
     engine::Ref<Director> director;
     engine::Ref<GameController> controller;
     engine::Ref<UIGameWin> winPanel;
+    engine::Ref<UIGamePrepare> preparePanel;
 
     void Refresh(float dt);
 };
 
 class Autopilot {
 public:
+    // An offer is bought only while it costs at most this share of the next zone's rest.
+    static constexpr int kOfferSharePercent = 60;
+    static bool LeavesZoneInReach(int price, int zoneRest) { return price * 100 <= zoneRest * kOfferSharePercent; }
+
+    explicit Autopilot(const AutopilotProfile& profile = AutopilotProfile::Careful());
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
     // Before each step, once the scripted clicks are done.
     void BeforeStep(engine::HeadlessHost& host);
 
-    // Money when the autopilot first saw the level (null in the report when it never ran).
+    // The money when the autopilot of this run first saw the level: false
+    // when no autopilot lives now or it never saw a level.
     static bool HasStartMoney();
     static int StartMoney();
 
@@ -85,6 +103,8 @@ private:
         engine::Vector3 position{};
         engine::Ref<CollectingArea> area;  // the area the target lies in, if any
     };
+    // The plan acted on: a profile that reacts late keeps the old one until a new one has held.
+    void ReactLate(float dt, bool& go, Target& target);
     // Where to go this frame, or false to stand still.
     bool ChooseTarget(Target& target);
     bool ChooseWork(const Collector& c, const engine::Vector3& here, Target& target);
@@ -96,20 +116,29 @@ private:
     bool ChooseShopping(const engine::Vector3& here, Target& target, bool& stand);
     // A tap on the panel button due now; true while the pointer is taken by it.
     bool Tap(engine::HeadlessHost& host);
-    // A won level: tap the win panel's next button (true: the level is over).
+    // A won level: tap the win panel's next button, then the next level's
+    // start button (true: not playing now).
     bool TapNextOnWin();
+    enum class TapStage { None, PressNext, ReleaseNext };
     struct Errand {
         engine::Ref<UnlockArea> zone;          // an unlock zone being paid
         engine::Ref<TriggerCallBack> station;  // or a station's panel zone
         std::string button;                    // the panel button to tap there
         int price = 0;
         float insideSeconds = 0;
-        int tapStage = 0;  // 0 none, 1 pressed (release next), 2 released
+        TapStage tap = TapStage::None;
         engine::Vector2 tapPoint{};
     };
+    const AutopilotProfile& profile_;
+    bool hasStartMoney_ = false;
+    int startMoney_ = 0;
+    bool actedGo_ = false;  // the plan acted on (ReactLate)
+    Target acted_;
+    float planHeld_ = 0.0f;
     Errand errand_;
     AutopilotSight sight_;
     float stationCooldown_ = 0.0f;
+    bool wonLevel_ = false;  // a level was won: start the next one
 
     engine::Ref<WashingMachine> dirtyTarget_;  // the machine this load of dirty bundles goes to
     engine::Ref<CollectingArea> targetArea_;
@@ -117,9 +146,14 @@ private:
     engine::Vector3 backOffFrom_{};
     bool pressed_ = false;
     engine::Vector2 origin_{540, 760};
+    std::vector<engine::Vector3> corners_;  // the path steered along (Steer)
+    size_t pathCorner_ = 1;
+    engine::Vector3 pathTo_{};
+    float pathAge_ = 0.0f;
     engine::Vector3 lastPosition_{};
     float stuckSeconds_ = 0.0f;
     float sidestepSeconds_ = 0.0f;
     int lastCarried_ = -1;
     float idleWithItems_ = 0.0f;  // seconds with a full, unchanged stack
+    float handSteadySeconds_ = 0.0f;  // seconds the hands did not change
 };

@@ -7,6 +7,7 @@
 #include "floor/gold_manager.h"
 #include "floor/trigger_call_back.h"
 #include "flow/game_controller.h"
+#include "flow/ui_game_prepare.h"
 #include "flow/ui_game_win.h"
 #include "platform/engine.h"
 #include "platform/host/headless_host.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr float kTapAfter = 0.3f;      // seconds in a station's zone before tapping (the panel opens on entry)
-constexpr float kGiveUpAfter = 1.5f;   // seconds in a zone with nothing to tap or nothing drained
+constexpr float kLeaveZoneAfter = 1.5f;  // seconds in a zone with nothing to tap or nothing drained
 constexpr float kRetryAfter = 10.0f;   // seconds before the same station is tried again
 
 int Money() {
@@ -60,13 +61,13 @@ void Add(std::vector<Offer>& out, TriggerCallBack* station, const UpgradeUI* ui,
     out.push_back(Offer{station, ui->Button()->gameObject()->name(), price});
 }
 
-// What the stations in play sell now, hires first on equal prices.
-std::vector<Offer> Offers(const AutopilotSight& sight) {
+// What the stations in play sell now, hires first on equal prices (no hires for a player who never hires).
+std::vector<Offer> Offers(const AutopilotSight& sight, bool hires) {
     std::vector<Offer> out;
     const UITarget* panel = sight.panel.get();
     if (!panel) return out;
     if (HR* hr = sight.hr.get(); hr && hr->isActiveAndEnabled() && hr->PanelReady()) {
-        Add(out, hr->showUIZone.get(), panel->WorkerHire(), hr->IsFullWorker(), hr->RestGoldForHire);
+        if (hires) Add(out, hr->showUIZone.get(), panel->WorkerHire(), hr->IsFullWorker(), hr->RestGoldForHire);
         Add(out, hr->showUIZone.get(), panel->WorkerSpeed(), hr->IsFullSpeed(), hr->RestGoldForSpeed);
         Add(out, hr->showUIZone.get(), panel->WorkerCapacity(), hr->IsFullCapacity(), hr->RestGoldForCapacity);
     }
@@ -84,7 +85,7 @@ std::vector<Offer> Offers(const AutopilotSight& sight) {
 bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool& stand) {
     const float dt = engine::Time::deltaTime();
     stationCooldown_ = std::max(0.0f, stationCooldown_ - dt);
-    if (errand_.tapStage > 0) {
+    if (errand_.tap != TapStage::None) {
         stand = true;
         return true;
     }
@@ -96,7 +97,7 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
             const bool draining = zone->RestGoldForUnlock < errand_.price;
             errand_.price = zone->RestGoldForUnlock;
             errand_.insideSeconds = draining ? 0 : errand_.insideSeconds + dt;
-            if (errand_.insideSeconds < kGiveUpAfter) {
+            if (errand_.insideSeconds < kLeaveZoneAfter) {
                 stand = true;
                 return true;
             }
@@ -120,10 +121,10 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
         stand = true;
         if (errand_.insideSeconds < kTapAfter) return true;
         if (SimClicker::FindClickable(errand_.button, errand_.tapPoint)) {
-            errand_.tapStage = 1;
+            errand_.tap = TapStage::PressNext;
             return true;
         }
-        if (errand_.insideSeconds < kGiveUpAfter) return true;
+        if (errand_.insideSeconds < kLeaveZoneAfter) return true;
         errand_ = Errand{};  // nothing to tap after all: try again later
         stationCooldown_ = kRetryAfter;
         return false;
@@ -139,8 +140,8 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
         return true;
     }
     if (stationCooldown_ > 0) return false;
-    for (const Offer& o : Offers(sight_)) {
-        if (o.price > money || (zone && o.price * 5 > zone->RestGoldForUnlock * 3)) continue;
+    for (const Offer& o : Offers(sight_, profile_.hires)) {
+        if (o.price > money || (zone && !LeavesZoneInReach(o.price, zone->RestGoldForUnlock))) continue;
         errand_.station = o.station;
         errand_.button = o.button;
         errand_.price = o.price;
@@ -152,24 +153,35 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
 }
 
 bool Autopilot::TapNextOnWin() {
-    if (errand_.tapStage > 0) return true;
+    if (errand_.tap != TapStage::None) return true;
     const GameController* controller = sight_.controller.get();
-    if (!controller || controller->GameState() != EGameState::GameWin) return false;
-    const UIGameWin* panel = sight_.winPanel.get();
-    engine::Button* next = panel ? panel->m_nextBtn.get() : nullptr;
-    if (next && SimClicker::FindClickable(next->gameObject()->name(), errand_.tapPoint)) errand_.tapStage = 1;
-    return true;  // nothing else to do on a won level
+    const EGameState state = controller ? controller->GameState() : EGameState::None;
+    engine::Button* button = nullptr;
+    if (state == EGameState::GameWin) {
+        wonLevel_ = true;
+        const UIGameWin* panel = sight_.winPanel.get();
+        button = panel ? panel->m_nextBtn.get() : nullptr;
+    } else if (state == EGameState::GamePrepare && wonLevel_) {
+        const UIGamePrepare* panel = sight_.preparePanel.get();
+        button = panel ? panel->m_startBtn.get() : nullptr;
+    } else {
+        if (state == EGameState::GamePlaying) wonLevel_ = false;
+        return false;
+    }
+    if (button && SimClicker::FindClickable(button->gameObject()->name(), errand_.tapPoint))
+        errand_.tap = TapStage::PressNext;
+    return true;  // nothing else to do off a level in play
 }
 
 bool Autopilot::Tap(engine::HeadlessHost& host) {
-    if (errand_.tapStage == 0) return false;
+    if (errand_.tap == TapStage::None) return false;
     if (pressed_) {
         Release(host);  // let go of the stick first
         return true;
     }
-    if (errand_.tapStage == 1) {
+    if (errand_.tap == TapStage::PressNext) {
         host.PointerDown(errand_.tapPoint);
-        errand_.tapStage = 2;
+        errand_.tap = TapStage::ReleaseNext;
         return true;
     }
     host.PointerUp(errand_.tapPoint);

@@ -1,25 +1,28 @@
 // SimLiveness: whether a laundry-sim run has stalled. The runner calls Sample
-// after every step; it reads the game's public state and notes the last
-// simulated time at which something happened: a customer served, an item
-// produced (any producer's reserved output count rising: a wash, a bundle put
-// down at the drop-off) or money earned (the money rising).
+// before every step and once after the last; it reads the game's public
+// state and notes the last simulated time at which the level in play made
+// something: a customer served or a box shipped.
 //
-// Stalled: the run ends playing (GamePlaying), has played for at least
-// kWindowSeconds, and nothing happened in its last kWindowSeconds.
+// Stalled: some kWindowSeconds of play went by with nothing made. Play is
+// the game state GamePlaying when the level was entered through the game's
+// flow, and any loaded level floor when the level was opened by itself
+// (--scene). A span of play starts again after every pause of play (a won
+// level moving on, a panel). The first stall is kept: a run that stood
+// still for a while and then recovered still reads stalled, with the start
+// of that dead span as StalledAt.
 //
 // The scene is searched for what to watch only every kScanSeconds (a search
 // walks every component, and a grown floor has thousands): a station that
 // appears is watched from the next search.
 #pragma once
-#include <map>
 #include <vector>
 
 #include "platform/object.h"
 
 class CustomerProducer;
 class GameController;
-class GoldManager;
-class Producer;
+class GameManager;
+class TruckProducer;
 
 class SimLiveness {
 public:
@@ -27,22 +30,20 @@ public:
     static constexpr double kScanSeconds = 0.5;
 
     void Sample(double simSeconds);
-    bool Stalled() const;
+    bool Stalled() const { return stalledAt_ >= 0; }
+    double StalledAt() const { return stalledAt_; }  // < 0: never stalled
 
 private:
     void Scan();
+    bool Playing() const;
+    long long Made() const;
 
     double nextScan_ = 0;
     engine::Ref<GameController> controller_;
-    engine::Ref<GoldManager> gold_;
+    engine::Ref<GameManager> floor_;
     std::vector<engine::Ref<CustomerProducer>> spawners_;
-    std::vector<engine::Ref<Producer>> producers_;
-    bool playing_ = false;
-    double now_ = 0;
-    double playingSince_ = -1;
-    double lastActivity_ = -1;
-    long long served_ = 0;
-    long long money_ = 0;
-    bool moneyKnown_ = false;
-    std::map<const void*, int> outputs_;  // producer -> its reserved output count at the last sample
+    std::vector<engine::Ref<TruckProducer>> trucks_;
+    double spanStart_ = -1;  // the later of the start of play and the last thing made; < 0: not playing
+    long long made_ = 0;
+    double stalledAt_ = -1;
 };

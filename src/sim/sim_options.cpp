@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "sim/autopilot_profile.h"
+
 namespace {
 
 // Plain decimal only: strtod alone would also take "0x10", "inf" or " 5".
@@ -57,7 +59,7 @@ bool ParseClick(const std::string& text, SimClick& out) {
 const char* SimOptions::Usage() {
     return "usage: laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]\n"
            "                   [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE] [--autopilot]\n"
-           "                   [--grown] [--set PATH:TYPE.FIELD=VALUE]...\n"
+           "                   [--autopilot-profile NAME] [--grown] [--set PATH:TYPE.FIELD=VALUE]...\n"
            "  --data-dir DIR   save slots, Debug.log and Analytics.log go here\n"
            "                   (default $XDG_DATA_HOME/laundry-sim, else ~/.local/share/laundry-sim)\n"
            "  --seconds S      simulated seconds to run (default 10)\n"
@@ -71,6 +73,9 @@ const char* SimOptions::Usage() {
            "  --screen WxH     screen size in pixels (default 1080x1920); script positions use it too\n"
            "  --report FILE    write the JSON report there (default stdout)\n"
            "  --autopilot      once the clicks are done, play the shop through the pointer\n"
+           "  --autopilot-profile NAME\n"
+           "                   the autopilot plays (--autopilot implied) as: careful (the default),\n"
+           "                   slow (70% of the speed, reacts late) or nohire (never hires)\n"
            "  --grown          buy every unlock zone and hire the full staff, at no cost, as soon as\n"
            "                   the level is loaded, and play on in that fully grown shop\n"
            "  --set PATH:TYPE.FIELD=VALUE\n"
@@ -97,7 +102,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             continue;
         }
         static const char* const kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",  "--scene",
-                                                 "--click",    "--input",   "--screen", "--report", "--set"};
+                                                 "--click",    "--input",   "--screen", "--report", "--set",
+                                                 "--autopilot-profile"};
         bool known = false;
         for (const char* k : kWithValue) known = known || opt == k;
         if (!known) {
@@ -165,6 +171,13 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             SimSetting setting;
             if (!SimSettings::Parse(v, setting, error)) return false;
             out.settings.push_back(std::move(setting));
+        } else if (opt == "--autopilot-profile") {
+            if (!AutopilotProfile::Find(v)) {
+                error = "--autopilot-profile wants one of " + AutopilotProfile::Names() + ", not '" + v + "'";
+                return false;
+            }
+            out.autopilotProfile = v;
+            out.autopilot = true;
         } else if (opt == "--report") {
             if (v.empty()) {
                 error = "--report needs a file";

@@ -2,7 +2,7 @@
 //
 //   laundry-sim [--data-dir DIR] [--seconds S] [--fps N] [--seed N] [--scene NAME]
 //               [--click NAME[@SECONDS]]... [--input FILE] [--screen WxH] [--report FILE]
-//               [--autopilot] [--grown] [--set PATH:TYPE.FIELD=VALUE]...
+//               [--autopilot] [--autopilot-profile NAME] [--grown] [--set PATH:TYPE.FIELD=VALUE]...
 //
 // Parse refuses unknown options, missing values and values out of range with
 // one line saying which; the caller prints the usage and exits with 2.
@@ -36,6 +36,7 @@ struct SimOptions {
     std::optional<int> screenHeight;
     std::string reportFile;  // "" : stdout
     bool autopilot = false;  // the autopilot plays once the clicks are done (sim/autopilot.h)
+    std::string autopilotProfile = "careful";  // how it plays (sim/autopilot_profile.h)
     bool grown = false;      // the level grown at no cost as soon as it loads (sim/shop_grower.h)
     std::vector<SimSetting> settings;  // scene values overridden (sim/sim_settings.h)
     bool help = false;

@@ -204,7 +204,8 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
 
     SimLiveness liveness;  // sampled before every step and once after the last
     SimClicker clicker(options.clicks);
-    Autopilot autopilot;
+    const AutopilotProfile* profile = AutopilotProfile::Find(options.autopilotProfile);
+    Autopilot autopilot(profile ? *profile : AutopilotProfile::Careful());
     ShopGrower grower;
     SimTimeline& timeline = SimTimeline::Current();
     timeline.Reset();
@@ -231,6 +232,7 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
     info.clicks = clicker.Report();
     nlohmann::ordered_json report = SimReport::Build(info);
     report["stalled"] = liveness.Stalled();
+    report["stalledAt"] = liveness.Stalled() ? nlohmann::ordered_json(liveness.StalledAt()) : nlohmann::ordered_json();
 
     host.Finish();  // quit calls: the record is saved here
 

@@ -1,6 +1,7 @@
 #include "staff/helper.h"
 
 #include "customers/counter_producer.h"
+#include "customers/customer.h"
 #include "customers/new_counter_producer.h"
 #include "floor/collectable_item.h"
 #include "floor/collector.h"
@@ -34,18 +35,35 @@ Producer* FewestFilledMachine(ProducerManager& producers) {
     return best;
 }
 
+// Clean clothes go where customers wait for them: of the pick-up counters
+// with room, the one whose customers still want the most bundles beyond what
+// its input holds (ties: list order). The first counter with room, as it
+// was, left the second counter's customers waiting for as long as the first
+// had customers of its own.
+Producer* NeediestPickUp(ProducerManager& producers) {
+    Producer* best = nullptr;
+    int bestNeed = 0;
+    for (const auto& ref : producers.NewCounterProducersList()) {
+        NewCounterProducer* p = ref.get();
+        if (!p || p->IsInputAreaFull() || p->hasInputBeenOccupied) continue;
+        int need = -p->NowInputAreaCount();
+        for (const auto& c : p->CustomersList())
+            if (const Customer* customer = c.get()) need += customer->clothesCount - customer->onHandCount;
+        if (!best || need > bestNeed) {
+            best = p;
+            bestNeed = need;
+        }
+    }
+    return best;
+}
+
 const ErrandChain kLaundryChain{
     .links =
         {
             {.carries = ECollectableItemType::CleanCloth,
              .deliverTo = EProducerType::NewCounter,
              .findOutput = [](ProducerManager& m) { return FirstProducer(m.WashingMachinesList(), HasUnclaimedOutput); },
-             .findInput =
-                 [](ProducerManager& m) {
-                     return FirstProducer(m.NewCounterProducersList(), [](const Producer& p) {
-                         return !p.IsInputAreaFull() && !p.hasInputBeenOccupied;
-                     });
-                 },
+             .findInput = NeediestPickUp,
              .reservesInput = false},
             {.carries = ECollectableItemType::DirtyCloth,
              .deliverTo = EProducerType::Washing,

@@ -6,7 +6,8 @@
 // Polling output asks the washing machines' clean clothes first, then the
 // drop-off counters' dirty clothes. Dirty clothes go to the machine counting
 // the fewest input items (ties: the earlier machine), clean clothes to the
-// first pick-up counter with room. Machines are reserved for a delivery;
+// pick-up counter with room whose customers want the most beyond what it
+// holds (ties: the earlier counter). Machines are reserved for a delivery;
 // pick-up counters are not. A counter is left when its output is empty and
 // its count says nothing more is coming; a machine when its output is empty.
 //

@@ -12,6 +12,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/transform.h"
 #include "player/universal_animator.h"
+#include "staff/staff_idle_places.h"
 #include "staff/worker_move.h"
 
 namespace {
@@ -48,7 +49,63 @@ void StaffErrand::Awake() {
 
 void StaffErrand::Start() {
     if (agent_ && workerMove_) agent_->setSpeed(workerMove_->MoveSpeed());
+    idlePlaces_ = StaffIdlePlaces::Find();
     PollingControl();
+}
+
+void StaffErrand::OnDestroy() {
+    if (StaffIdlePlaces* places = idlePlaces_.get()) places->Release(this);
+}
+
+void StaffErrand::GoOffTheLanes() {
+    StaffIdlePlaces* places = idlePlaces_.get();
+    engine::Vector3 place;
+    if (offTheLanes_ || !places || !agent_ || !places->Claim(this, transform()->position(), place)) return;
+    offTheLanes_ = true;
+    agent_->SetDestination(place);
+}
+
+void StaffErrand::LeaveIdlePlace() {
+    if (!offTheLanes_) return;
+    offTheLanes_ = false;
+    if (StaffIdlePlaces* places = idlePlaces_.get()) places->Release(this);
+}
+
+void StaffErrand::ResetHeadway() {
+    headwayDistance_ = engine::NavCrowd::kInfinity;
+    headwayHand_ = -1;
+    stuckSeconds_ = 0.0f;
+}
+
+bool StaffErrand::MakesHeadway(float seconds) {
+    const engine::NavMeshAgent* agent = agent_.get();
+    const ::Collector* c = collector_.get();
+    if (!agent || !c) return true;
+    const float remaining = agent->remainingDistance();
+    const int hand = c->ItemsCountInHand();
+    if (remaining == 0.0f || hand != headwayHand_ || remaining < headwayDistance_ - kHeadwayDistance) {
+        headwayDistance_ = remaining;
+        headwayHand_ = hand;
+        stuckSeconds_ = 0.0f;
+        return true;
+    }
+    stuckSeconds_ += seconds;
+    return stuckSeconds_ < kGiveBackAfter;
+}
+
+engine::Routine StaffErrand::StepAside() {
+    offTheLanes_ = false;
+    GoOffTheLanes();
+    for (float waited = 0; waited < kStepAsideSeconds; waited += 1.0f) {
+        co_await engine::Seconds{1.0f};
+        if (agent_ && agent_->remainingDistance() == 0.0f) break;
+    }
+    if (IsHandEmpty()) {
+        HasBeganPollingOutut = false;
+        PollingControl();
+    } else {
+        StartRoutine(PollingInput());
+    }
 }
 
 void StaffErrand::Update() {
@@ -63,6 +120,8 @@ void StaffErrand::GoToTarget(engine::Routine (StaffErrand::*walk)(), const char*
         engine::LogError(gameObject()->name() + lostTarget);
         return;
     }
+    LeaveIdlePlace();
+    ResetHeadway();
     StartRoutine((this->*walk)());
 }
 
@@ -103,18 +162,18 @@ bool StaffErrand::AskOutput(const ErrandLink& link) {
 
 engine::Routine StaffErrand::PollingOutput() {
     while (true) {
-        for (const ErrandLink& link : chain_->links) {
-            if (&link == &chain_->links.front()) {
-                if (targetProducer) break;
-                if (StraightenHand()) co_return;
+        if (!targetProducer) {
+            if (StraightenHand()) co_return;
+            for (const ErrandLink& link : chain_->links) {
+                if (AskOutput(link)) break;
+                co_await engine::NextFrame{};
             }
-            if (AskOutput(link)) break;
-            co_await engine::NextFrame{};
         }
         if (targetProducer) {
             GoToTarget(&StaffErrand::GotoOutputTarget, "丢失输出区目标");
             co_return;
         }
+        GoOffTheLanes();
     }
 }
 
@@ -134,6 +193,10 @@ engine::Routine StaffErrand::GotoOutputTarget() {
             if (chain_->nudgesCollector) NudgeCollector(target->outputArea.get(), true);
             sent = true;
             co_await engine::Seconds{1.0f};
+            if (!MakesHeadway(1.0f)) {
+                GiveBackOutput();
+                co_return;
+            }
             continue;
         }
         if (chain_->leavesEmptyOutput(*target)) break;
@@ -141,11 +204,21 @@ engine::Routine StaffErrand::GotoOutputTarget() {
         co_await engine::Seconds{chain_->waitAtEmptyOutput(*target)};
         if (sent && chain_->waitsASecondMoreOnceSent) co_await engine::Seconds{1.0f};
     }
+    ReleaseOutput();
+    StartRoutine(PollingInput());
+}
+
+void StaffErrand::ReleaseOutput() {
     if (Producer* target = targetProducer.get()) target->hasOutputBeenOccupied = false;
     isOnLoading_ = false;
     targetProducer = nullptr;
     HasBeganPollingOutut = false;
-    StartRoutine(PollingInput());
+}
+
+void StaffErrand::GiveBackOutput() {
+    engine::LogInfo("<color=red>-Debug- " + gameObject()->name() + " makes no headway; output given back</color>");
+    ReleaseOutput();
+    StartRoutine(StepAside());
 }
 
 // ---- input side
@@ -174,7 +247,7 @@ engine::Routine StaffErrand::PollingInput() {
             GoToTarget(&StaffErrand::GotoInputTarget, "丢失输入区目标");
             co_return;
         }
-        AskInput();
+        if (!AskInput()) GoOffTheLanes();
         co_await engine::NextFrame{};
     }
 }
@@ -187,6 +260,13 @@ engine::Routine StaffErrand::GotoInputTarget() {
     while (!IsHandEmpty()) {
         const bool arrived = agent_ && engine::Mathf::Approximately(agent_->remainingDistance(), 0.0f);
         co_await engine::Seconds{1.0f};
+        if (!arrived && !MakesHeadway(1.0f)) {
+            engine::LogInfo("<color=red>-Debug- " + gameObject()->name() + " makes no headway; delivery given back</color>");
+            ReleaseInput();
+            isOnUnloading_ = false;
+            StartRoutine(StepAside());
+            co_return;
+        }
         if (chain_->countsOnlyWhenArrived) {
             if (!arrived) continue;
             if (Producer* target = targetProducer.get(); target && chain_->nudgesCollector)

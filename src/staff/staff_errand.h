@@ -17,6 +17,13 @@
 //
 // The Collector loads only while IsOnLoading() holds and only from
 // TargetProducer() (the CollectorErrand it asks).
+//
+// So that staff never jam: a member of staff with nothing to claim or no
+// place to deliver to waits at an idle place of the level (StaffIdlePlaces)
+// while it keeps asking; and a walk that makes no headway (the hands do not
+// change and the agent comes no nearer its target) for kGiveBackAfter
+// seconds gives its claim or reservation back, steps aside to an idle place
+// for at most kStepAsideSeconds and chooses its errand afresh.
 #pragma once
 #include <vector>
 
@@ -34,6 +41,7 @@ class CollectingArea;
 class Collector;
 class Producer;
 class ProducerManager;
+class StaffIdlePlaces;
 class WorkerMove;
 
 // One link of a chain: a kind of item, where it is taken, where it goes.
@@ -64,6 +72,10 @@ struct ErrandChain {
 
 class StaffErrand : public engine::Component, public CollectorErrand {
 public:
+    static constexpr float kGiveBackAfter = 6.0f;      // seconds of walking without headway
+    static constexpr float kStepAsideSeconds = 4.0f;   // at most, before the errand is chosen afresh
+    static constexpr float kHeadwayDistance = 0.3f;    // nearer by this much is headway
+
     // Settings.
     float collectErrorTime = 0.0f;  // seconds waited at a delivery target between checks
 
@@ -85,6 +97,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 protected:
     explicit StaffErrand(const ErrandChain& chain) : chain_(&chain) {}
@@ -112,6 +125,17 @@ protected:
     engine::Ref<engine::NavMeshAgent> agent_;
 
 private:
+    // Whether the walk made headway since the last look, `seconds` ago; false once stuck for kGiveBackAfter.
+    bool MakesHeadway(float seconds);
+    void ResetHeadway();
+    // Nothing to do for now: walk to an idle place (once), keep asking there.
+    void GoOffTheLanes();
+    void LeaveIdlePlace();
+    // After a claim given back: to an idle place for a moment, then poll again.
+    engine::Routine StepAside();
+    // Ends the output walk: its claim released, the loading flag cleared.
+    void ReleaseOutput();
+    void GiveBackOutput();
     engine::Routine GotoOutputTarget();
     engine::Routine GotoInputTarget();
     bool AskOutput(const ErrandLink& link);
@@ -122,6 +146,11 @@ private:
     const ErrandChain* chain_;
     bool isOnLoading_ = false;
     engine::Ref<::WorkerMove> workerMove_;
+    engine::Ref<StaffIdlePlaces> idlePlaces_;
+    bool offTheLanes_ = false;  // walking to or standing at an idle place
+    float headwayDistance_ = 0.0f;
+    int headwayHand_ = -1;
+    float stuckSeconds_ = 0.0f;
 };
 
 // The first producer of `list`, in list order, that `usable` accepts; for a chain's finders.

@@ -97,6 +97,25 @@ TEST_F(CollectorUnloadingTest, BatchOfThreeOnThreeFramesThenTheHalfSecondPause) 
     EXPECT_EQ(counts[fourth + 1], 5) << "the next batch starts without a pause";
 }
 
+// A waste basket beside the input takes the top of the stack during the
+// unload's pause: those items are gone from the hands and are not put down
+// as well (they were, and the hand's count went below zero for good).
+TEST_F(CollectorUnloadingTest, ItemsThatLeftTheHandsDuringTheUnloadAreNotPutDownToo) {
+    Load(10);
+    for (int i = 0; i < 5; ++i) Carry(ECollectableItemType::DirtyCloth);
+    EnterInput();
+    Step(3);
+    ASSERT_EQ(station->NowInputAreaCount(), 3);
+    ASSERT_TRUE(collector->unloadRoutine.IsRunning());
+    ASSERT_NE(collector->GiveUpTop(), nullptr);
+    ASSERT_NE(collector->GiveUpTop(), nullptr);
+    Step(60);
+    EXPECT_FALSE(collector->unloadRoutine.IsRunning());
+    EXPECT_EQ(station->NowInputAreaCount(), 3);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+    EXPECT_TRUE(collector->collectedItemList.empty());
+}
+
 TEST_F(CollectorUnloadingTest, AFullInputWaitsAndResumesWhenTheMachineTakesAnItem) {
     Load(1);
     Carry(ECollectableItemType::DirtyCloth);

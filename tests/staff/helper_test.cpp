@@ -1,5 +1,6 @@
 // The laundry helper: claims, walks, reservations and the delivery time-out,
 // on the real navmesh with real machines and counters.
+#include "customers/customer.h"
 #include "support/staff_fixture.h"
 
 using namespace engine;
@@ -245,4 +246,47 @@ TEST_F(HelperTest, LoadsWhereItAlreadyStandsWhenWorkAppearsThere) {
     ASSERT_TRUE(StepUntil([&] { return bob->TargetProducer() == Machine("WashA"); }, 10.0f));
     EXPECT_TRUE(StepUntil([&] { return bob->Collector()->ItemsCountInHand() == 1; }, 3.0f))
         << "stood at the washed bundle with an empty hand";
+}
+
+// Clean clothes go to the pick-up counter whose customers want the most
+// beyond what its input holds; ties go to the earlier counter.
+TEST_F(HelperTest, CleanClothesGoWhereCustomersWaitForThem) {
+    struct Case {
+        const char* name;
+        int wantAtFirst, heldAtFirst, wantAtSecond;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"nobody waits anywhere", 0, 0, 0, "Pick"},
+        {"customers wait at the second only", 0, 0, 3, "Pick2"},
+        {"the first holds what its customers want", 2, 2, 1, "Pick2"},
+        {"both want as much", 2, 0, 2, "Pick"},
+        {"the first wants more", 4, 1, 2, "Pick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        customers_test::PickUpSpec second;
+        second.name = "Pick2";
+        second.at = {8, 0, -1};
+        LoadStaffShop(customers_test::PickUp(second) + "," + HelperObject("Bob", {0, 0, 2}, false));
+        NewCounterProducer* first = PickCounter("Pick");
+        NewCounterProducer* other = PickCounter("Pick2");
+        auto wait = [](NewCounterProducer* at, int want) {
+            if (want <= 0) return;
+            auto* customer = GameObject::CreateInactive("Waiting")->AddComponent<Customer>();
+            customer->clothesCount = want;
+            at->CustomersList().push_back(customer);
+        };
+        wait(first, c.wantAtFirst);
+        wait(other, c.wantAtSecond);
+        for (int i = 0; i < c.heldAtFirst; ++i) first->InputAreaItemList().push_back(MakeItem(ECollectableItemType::CleanCloth));
+        first->SetNowInputAreaCount(c.heldAtFirst);
+        Helper* bob = GetInactiveHelper("Bob");
+        bob->gameObject()->SetActive(true);
+        GiveItem(bob, ECollectableItemType::CleanCloth);
+        bob->nowHandleType = ECollectableItemType::CleanCloth;
+        bob->Interrupt();  // items in hand: the input poll
+        ASSERT_TRUE(StepUntil([&] { return bob->TargetProducer() != nullptr; }, 1.0f));
+        EXPECT_EQ(bob->TargetProducer(), PickCounter(c.chosen));
+    }
 }
