@@ -18,3 +18,24 @@ void ObjPlayer::Init() {
     levels.Init();
     bag.Init();
 }
+
+ObjShop* ObjPlayer::FindShop(int32_t levelID) {
+    return const_cast<ObjShop*>(static_cast<const ObjPlayer*>(this)->FindShop(levelID));
+}
+
+const ObjShop* ObjPlayer::FindShop(int32_t levelID) const {
+    for (const ObjShop& shop : shops)
+        if (shop.levelID == levelID) return &shop;
+    return nullptr;
+}
+
+ObjShop& ObjPlayer::Shop(int32_t levelID) {
+    if (ObjShop* shop = FindShop(levelID)) return *shop;
+    ObjShop& shop = shops.emplace_back();
+    shop.levelID = levelID;
+    return shop;
+}
+
+void ObjPlayer::ForgetShop(int32_t levelID) {
+    shops.remove_if([levelID](const ObjShop& shop) { return shop.levelID == levelID; });
+}

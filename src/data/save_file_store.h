@@ -28,7 +28,7 @@ public:
     enum class SavePath { PersistentDataPath, DataPath };
     enum class Serializer { Json };
 
-    // JSON deeper than this is refused unread; the player record is 4 levels deep.
+    // JSON deeper than this is refused unread; the player record is 5 levels deep.
     static constexpr int kMaxJsonDepth = 16;
 
     static void SetLogError(bool on);

@@ -8,16 +8,10 @@
 // A missing field reads as its default (that of a new record), so saves of
 // older and newer versions load; fields the record does not have are ignored.
 #pragma once
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
 
 #include "data/obj_player.h"
-
-class SaveRecordError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "data/save_record_error.h"
 
 nlohmann::ordered_json SaveToJson(const ObjPlayer& player);
 void SaveFromJson(const nlohmann::json& json, ObjPlayer& player);

@@ -81,7 +81,10 @@ void DrawArrow(engine::UiPainter& paint, engine::Vector2 tip, engine::Vector2 di
 
 }  // namespace
 
-void Guide::Start() { buys_ = GuideBuySources::Find(); }
+void Guide::Start() {
+    buys_ = GuideBuySources::Find();
+    memory_.Recall(fade_);
+}
 
 void Guide::LateUpdate() {
     const GuideView view = ReadGuideView(GameManager::Instance(), buys_);
@@ -95,6 +98,7 @@ void Guide::LateUpdate() {
     lastPlayer_ = view.player;
     fade_.NoteStall(still && WorkWaiting(view), dt);
     fade_.Update(target_.step, arrived, Unlocked(view), dt);
+    memory_.Note(fade_);
     Place(view);
     Draw();
 }

@@ -12,6 +12,7 @@
 // One per level scene, on an object of its own.
 #pragma once
 #include "feel/guide_fade.h"
+#include "feel/guide_memory.h"
 #include "feel/guide_target.h"
 #include "platform/engine.h"
 
@@ -45,6 +46,7 @@ private:
     GuideBuySources buys_;
     GuideTarget target_;
     GuideFade fade_;
+    GuideMemory memory_;  // the steps learned, kept with the level's shop
     bool reached_ = false;  // the player stands at the current target (counted once)
     engine::Vector3 lastPlayer_{};
     Arrow arrow_;

@@ -17,6 +17,11 @@ void GuideFade::Learn() {
     for (GuideStep s : kLoop) arrivals_[static_cast<size_t>(s)] = std::max(Arrivals(s), kTimesPerStep);
 }
 
+void GuideFade::Learn(GuideStep step) {
+    int& n = arrivals_[static_cast<size_t>(step)];
+    n = std::max(n, kTimesPerStep);
+}
+
 void GuideFade::NoteStall(bool stalled, float dt) {
     stalledFor_ = stalled ? stalledFor_ + dt : 0.0f;
     if (stalledFor_ < kStallSeconds) return;

@@ -26,6 +26,8 @@ public:
     // Every step of the loop counted as reached kTimesPerStep times: a
     // player who has learned it before.
     void Learn();
+    // The step counts as reached kTimesPerStep times (a player coming back).
+    void Learn(GuideStep step);
     bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
     float Alpha() const { return alpha_; }
     int Arrivals(GuideStep step) const { return arrivals_[static_cast<size_t>(step)]; }

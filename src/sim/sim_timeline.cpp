@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "player/player_move2.h"
 #include "staff/hr.h"
+#include "staff/shop_state.h"
 #include "staff/worker_manager.h"
 #include "upgrades/unlock_area.h"
 
@@ -58,8 +59,7 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
     for (const auto& ref : zones_) {
         const UnlockArea* zone = ref.get();
         if (!zone) continue;
-        const engine::Transform* parent = zone->transform()->parent();
-        const std::string what = parent ? parent->gameObject()->name() : zone->gameObject()->name();
+        const std::string what = ShopZoneName(*zone);
         if (zone->gameObject()->activeSelf()) lockedUnlocks_[what] = zone->GoldForUnlock();
         else if (auto it = lockedUnlocks_.find(what); it != lockedUnlocks_.end()) {
             Buy(t, "unlock", what, it->second);

@@ -6,22 +6,13 @@
 #include "platform/game_object.h"
 #include "platform/world.h"
 #include "sim/sim_report.h"
+#include "staff/shop_state.h"
 #include "upgrades/unlock_area.h"
-
-namespace {
-
-// The object's name, or its parent's for an unlock zone's inner area.
-std::string ZoneName(const UnlockArea* area) {
-    const engine::Transform* parent = area->transform()->parent();
-    return parent ? parent->gameObject()->name() : area->gameObject()->name();
-}
-
-}  // namespace
 
 SIM_REPORT_FIELD("unlockAreas", [] {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (UnlockArea* area : engine::FindObjectsOfType<UnlockArea>(true))
-        out.push_back({{"name", ZoneName(area)},
+        out.push_back({{"name", ShopZoneName(*area)},
                        {"price", area->GoldForUnlock()},
                        {"rest", area->RestGoldForUnlock},
                        {"unlocked", !area->gameObject()->activeSelf()}});

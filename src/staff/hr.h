@@ -6,7 +6,8 @@
 // current staff levels, from which every hire is cloned (so a new hire starts
 // at the levels bought). At start it rebuilds the staff from the roster:
 // the template is raised to the roster's speed and capacity levels and as
-// many helpers as the roster counts are cloned. Nothing is saved.
+// many helpers as the roster counts are cloned (a saved shop sets the
+// roster before that: shop_progress.h).
 //
 // Panel: the station panel's (station_panel.h), with the worker submenu's
 // hire, speed and capacity buttons.

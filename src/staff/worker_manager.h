@@ -5,7 +5,8 @@
 // of hiring (filled by the HR station) and the staff speed and capacity
 // levels that newly built staff are brought to.
 //
-// Nothing here is saved: every scene load starts from the scene's values.
+// A scene load starts from the scene's values, raised to a saved shop's
+// before any Start (shop_progress.h).
 // Its Start runs before the HR station's (execution order), since the
 // station reads GoldForHire and MaxWorkerCount in its own Start.
 #pragma once

@@ -1,5 +1,6 @@
 #include "upgrades/unlock_area.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/game_object.h"
@@ -21,7 +22,7 @@ void SetAllActive(const std::vector<engine::Ref<engine::GameObject>>& objects, b
 
 void UnlockArea::Awake() {
     upgradeArea = GetComponent<UpgradeArea>();
-    RestGoldForUnlock = goldForUnlock;
+    RestGoldForUnlock = goldForUnlock - paid_;
     if (UpgradeArea* area = upgradeArea.get()) area->upgradeAction = [this] { Unlock(); };
 }
 
@@ -31,11 +32,25 @@ void UnlockArea::Start() {
 }
 
 void UnlockArea::Unlock() {
+    Open();
+    SetAllActive(particleObjList, true);
+}
+
+void UnlockArea::Open() {
     if (engine::GameObject* go = forUnlockObj.get()) go->SetActive(true);
     SetAllActive(showObjs, true);
     SetAllActive(hideObjs, false);
     gameObject()->SetActive(false);
-    SetAllActive(particleObjList, true);
+}
+
+void UnlockArea::RestoreBought() {
+    RestorePaid(goldForUnlock);
+    Open();
+}
+
+void UnlockArea::RestorePaid(int paid) {
+    paid_ = std::clamp(paid, 0, std::max(goldForUnlock, 0));
+    RestGoldForUnlock = goldForUnlock - paid_;
 }
 
 void UnlockArea::Reflect(engine::Reflector& r) {

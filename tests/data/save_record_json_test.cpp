@@ -22,6 +22,15 @@ ObjPlayer Sample() {
     p.levels.levels.back().levelState = LevelState::Unlock;
     p.levels.currentLevelID = 3010102;
     p.soundOn = false;
+    ObjShop& shop = p.Shop(3010101);
+    shop.zones.push_back({"UnlockWashingMachineBack", 300, true});
+    shop.zones.push_back({"UnlockWashingMachine3", 250, false});
+    shop.upgrades.push_back({"playerSpeed", 2});
+    shop.upgrades.push_back({"staffCapacity", 1});
+    shop.staffHired = 3;
+    shop.guideLearned = {"DropOff", "Cash"};
+    shop.floorCash = 40;
+    p.Shop(3010102).staffHired = 1;
     return p;
 }
 
@@ -35,7 +44,13 @@ TEST(SaveRecordJson, WritesFieldsByNameInDeclarationOrder) {
     EXPECT_EQ(SaveToJson(p).dump(),
               R"({"name":"Player","saveTimeStamp":"0","bag":{"items":[{"itemID":2010101,"count":5}]},)"
               R"("levels":{"levels":[{"levelID":3010101,"score":0,"bestScore":0,"levelState":0}],"currentLevelID":3010101},)"
-              R"("soundOn":true})");
+              R"("soundOn":true,"shops":[]})");
+    p.Shop(3010101).zones.push_back({"UnlockWashingMachineBack", 300, true});
+    p.Shop(3010101).upgrades.push_back({"washingSpeed", 2});
+    p.Shop(3010101).guideLearned.push_back("PickUp");
+    EXPECT_EQ(SaveToJson(p)["shops"].dump(),
+              R"([{"levelID":3010101,"zones":[{"name":"UnlockWashingMachineBack","paid":300,"bought":true}],)"
+              R"("upgrades":[{"name":"washingSpeed","level":2}],"staffHired":0,"guideLearned":["PickUp"],"floorCash":0}])");
 }
 
 TEST(SaveRecordJson, ReadsBackWhatItWrites) {
@@ -92,6 +107,29 @@ TEST(SaveRecordJson, WrongShapeIsRefusedNamingTheField) {
         {"state as name", [](nlohmann::json& j) { j["levels"]["levels"][0]["levelState"] = "Passed"; },
          "levels.levels[0].levelState: expected an int32"},
         {"sound setting a number", [](nlohmann::json& j) { j["soundOn"] = 0; }, "soundOn: expected true or false"},
+        {"shops an object", [](nlohmann::json& j) { j["shops"] = nlohmann::json::object(); }, "shops: expected an array"},
+        {"shop a number", [](nlohmann::json& j) { j["shops"][1] = 7; }, "shops[1]: expected an object"},
+        {"shop level a string", [](nlohmann::json& j) { j["shops"][0]["levelID"] = "3010101"; },
+         "shops[0].levelID: expected an int32"},
+        {"zones null", [](nlohmann::json& j) { j["shops"][0]["zones"] = nullptr; }, "shops[0].zones: expected an array"},
+        {"zone name a number", [](nlohmann::json& j) { j["shops"][0]["zones"][1]["name"] = 3; },
+         "shops[0].zones[1].name: expected a string"},
+        {"paid fractional", [](nlohmann::json& j) { j["shops"][0]["zones"][0]["paid"] = 2.5; },
+         "shops[0].zones[0].paid: expected an int32"},
+        {"bought a number", [](nlohmann::json& j) { j["shops"][0]["zones"][0]["bought"] = 1; },
+         "shops[0].zones[0].bought: expected true or false"},
+        {"upgrade a list", [](nlohmann::json& j) { j["shops"][0]["upgrades"][0] = nlohmann::json::array(); },
+         "shops[0].upgrades[0]: expected an object"},
+        {"level past int32", [](nlohmann::json& j) { j["shops"][0]["upgrades"][1]["level"] = 4294967296LL; },
+         "shops[0].upgrades[1].level: expected an int32"},
+        {"staff a bool", [](nlohmann::json& j) { j["shops"][1]["staffHired"] = true; },
+         "shops[1].staffHired: expected an int32"},
+        {"guide step a number", [](nlohmann::json& j) { j["shops"][0]["guideLearned"][1] = 5; },
+         "shops[0].guideLearned[1]: expected a string"},
+        {"guide steps a string", [](nlohmann::json& j) { j["shops"][0]["guideLearned"] = "DropOff"; },
+         "shops[0].guideLearned: expected an array"},
+        {"floor cash a string", [](nlohmann::json& j) { j["shops"][0]["floorCash"] = "40"; },
+         "shops[0].floorCash: expected an int32"},
     };
     for (const auto& c : cases) {
         nlohmann::json j = Parse(SaveToJson(Sample()).dump());
@@ -144,6 +182,29 @@ TEST(SaveRecordJson, MissingFieldsReadAsTheirDefaults) {
          }},
         {"no sound setting (a save from before the toggle): sound on", [](nlohmann::json& j) { j.erase("soundOn"); },
          [](ObjPlayer& p) { p.soundOn = true; }},
+        {"no shops (a save from before they were kept): every level a new shop",
+         [](nlohmann::json& j) { j.erase("shops"); }, [](ObjPlayer& p) { p.shops.clear(); }},
+        {"shop without levelID", [](nlohmann::json& j) { j["shops"][1].erase("levelID"); },
+         [](ObjPlayer& p) { p.shops.back().levelID = 0; }},
+        {"shop without zones", [](nlohmann::json& j) { j["shops"][0].erase("zones"); },
+         [](ObjPlayer& p) { p.shops.front().zones.clear(); }},
+        {"zone without paid and bought", [](nlohmann::json& j) {
+             j["shops"][0]["zones"][0].erase("paid");
+             j["shops"][0]["zones"][0].erase("bought");
+         },
+         [](ObjPlayer& p) { p.shops.front().zones.front() = {"UnlockWashingMachineBack", 0, false}; }},
+        {"zone without name", [](nlohmann::json& j) { j["shops"][0]["zones"][1].erase("name"); },
+         [](ObjPlayer& p) { p.shops.front().zones.back().name.clear(); }},
+        {"shop without upgrades", [](nlohmann::json& j) { j["shops"][0].erase("upgrades"); },
+         [](ObjPlayer& p) { p.shops.front().upgrades.clear(); }},
+        {"upgrade without level", [](nlohmann::json& j) { j["shops"][0]["upgrades"][0].erase("level"); },
+         [](ObjPlayer& p) { p.shops.front().upgrades.front().level = 0; }},
+        {"shop without staff", [](nlohmann::json& j) { j["shops"][0].erase("staffHired"); },
+         [](ObjPlayer& p) { p.shops.front().staffHired = 0; }},
+        {"shop without guide steps", [](nlohmann::json& j) { j["shops"][0].erase("guideLearned"); },
+         [](ObjPlayer& p) { p.shops.front().guideLearned.clear(); }},
+        {"shop without floor cash", [](nlohmann::json& j) { j["shops"][0].erase("floorCash"); },
+         [](ObjPlayer& p) { p.shops.front().floorCash = 0; }},
         {"empty object", [](nlohmann::json& j) { j = nlohmann::json::object(); }, [](ObjPlayer& p) { p = ObjPlayer(); }},
     };
     for (const auto& c : cases) {

@@ -10,14 +10,6 @@ namespace debug_test {
 
 class DebugTest : public panel_test::PanelTest {
 protected:
-    // Start-up from the first scene until the first level is in place.
-    void StartGame() {
-        ASSERT_TRUE(engine::SceneManager::LoadScene("StartGame").isLoaded());
-        Step();
-        ASSERT_TRUE(StepUntilChangeEnds());
-        ASSERT_TRUE(StepUntil([] { return State() == EGameState::GamePrepare; }));
-        Step();
-    }
     // The debug panel open (the button tapped unless it already is) in the
     // prepare state; the panel's parts have started.
     void OpenDebugPanel() {

@@ -17,6 +17,7 @@
 #include "platform/ui/toggle.h"
 #include "player/input_touch.h"
 #include "player/joy_stick.h"
+#include "upgrades/unlock_area.h"
 
 using namespace engine;
 using namespace debug_test;
@@ -171,6 +172,41 @@ TEST_F(DebugTest, TheLevelListFollowsTheTableAndAChoiceIsSavedBeforeItsLoad) {
     EXPECT_EQ(GameLevelManager::Instance()->GetCurLevelName(), "Factory");
 }
 
+// "Afresh" forgets the shop saved for the level and loads it again as new;
+// the coins and the other levels' shops stay.
+TEST_F(DebugTest, AfreshStartsTheCurrentLevelAsANewShop) {
+    StartGame();
+    UnlockArea* zone = FindObjectOfType<UnlockArea>();
+    ASSERT_NE(zone, nullptr);
+    const std::string zoneName = zone->transform()->parent()->gameObject()->name();
+    zone->RestGoldForUnlock = 0;
+    zone->Unlock();
+    GameSaver::Instance().Record().Shop(3010102).staffHired = 1;
+    Coin().Add(500);
+    Step();
+    ASSERT_NE(SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier)->FindShop(3010101), nullptr)
+        << "the purchase was saved";
+    const int coins = Coin().count;
+
+    OpenDebugPanel();
+    Tap("debugFreshBtn");
+    ASSERT_TRUE(StepUntilChangeEnds());
+    ASSERT_TRUE(StepUntil([] { return State() == EGameState::GamePrepare; }));
+    Step();
+    EXPECT_EQ(GameLevelManager::Instance()->GetCurLevelName(), "Laundry");
+    const std::optional<ObjPlayer> saved = SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier);
+    ASSERT_TRUE(saved);
+    const ObjShop* shop = saved->FindShop(3010101);
+    EXPECT_TRUE(!shop || !shop->Zone(zoneName)) << "the level's shop is forgotten";
+    ASSERT_NE(saved->FindShop(3010102), nullptr) << "other levels keep theirs";
+    EXPECT_EQ(Coin().count, coins);
+    for (UnlockArea* z : FindObjectsOfType<UnlockArea>(true))
+        if (z->transform()->parent()->gameObject()->name() == zoneName) {
+            EXPECT_TRUE(z->gameObject()->activeInHierarchy()) << "locked again";
+            EXPECT_EQ(z->RestGoldForUnlock, z->GoldForUnlock());
+        }
+}
+
 TEST_F(DebugTest, TheJoystickToggleCancelsAndHidesTheStickThenTurnsItBackOn) {
     StartGame();
     JoyStick* stick = FindObjectOfType<JoyStick>(true);
@@ -198,7 +234,7 @@ TEST_F(DebugTest, EveryControlOfThePanelIsOnScreenAndReachable) {
     OpenDebugPanel();
     std::vector<Selectable*> controls;
     for (const char* name : {"debugBtn", "debugWinBtn", "debugLoseBtn", "debugAddCoinBtn", "fpsTog", "letterboxTog",
-                             "joystickTog"}) {
+                             "joystickTog", "debugFreshBtn"}) {
         controls.push_back(FindSelectable(name));
         ASSERT_NE(controls.back(), nullptr) << name;
     }

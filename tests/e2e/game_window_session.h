@@ -4,7 +4,8 @@
 //
 // Each session starts its own Xvfb (so parallel window tests neither overlap
 // this window nor share its pointer) and gives the game a fresh
-// XDG_DATA_HOME, so every run is a new player. Tests skip when there is no
+// XDG_DATA_HOME, so every run is a new player (unless it is given one, for
+// a player coming back). Tests skip when there is no
 // DISPLAY at all: that is how the suite says "this is not the display pass".
 #pragma once
 #include <X11/Xlib.h>
@@ -266,6 +267,10 @@ class GameWindowSession {
 public:
     // `name` names the run's files under shots/ (stderr, X server log) and its data directory.
     explicit GameWindowSession(std::string name) : name_(std::move(name)) {}
+    // A session on a data directory of the caller's (XDG_DATA_HOME), kept after it: the
+    // same player coming back.
+    GameWindowSession(std::string name, fs::path dataHome)
+        : name_(std::move(name)), data_(std::move(dataHome)), keepData_(true) {}
     ~GameWindowSession() { Stop(); }
     GameWindowSession(const GameWindowSession&) = delete;
     GameWindowSession& operator=(const GameWindowSession&) = delete;
@@ -278,9 +283,11 @@ public:
             return false;
         }
         if (!StartServer(error)) return false;
-        data_ = fs::temp_directory_path() / ("laundry_shots_" + std::to_string(getpid()) + "_" + name_);
         std::error_code ec;
-        fs::remove_all(data_, ec);
+        if (!keepData_) {
+            data_ = fs::temp_directory_path() / ("laundry_shots_" + std::to_string(getpid()) + "_" + name_);
+            fs::remove_all(data_, ec);
+        }
         fs::create_directories(data_, ec);
         errPath_ = ShotsDir() / (name_ + ".err");
         started_ = Clock::now();
@@ -528,12 +535,13 @@ private:
             server_ = -1;
         }
         std::error_code ec;
-        if (!data_.empty()) fs::remove_all(data_, ec);
+        if (!data_.empty() && !keepData_) fs::remove_all(data_, ec);
     }
 
     std::string name_;
     std::string display_;
     fs::path data_;
+    bool keepData_ = false;
     fs::path errPath_;
     Display* x_ = nullptr;
     Window window_ = 0;

@@ -62,6 +62,15 @@ protected:
         TesterBuild::SetEnabled(testerBuild_);
     }
 
+    // Start-up from the first scene until the first level is in place, in its prepare state.
+    void StartGame() {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("StartGame").isLoaded());
+        Step();
+        ASSERT_TRUE(StepUntilChangeEnds());
+        ASSERT_TRUE(StepUntil([] { return State() == EGameState::GamePrepare; }));
+        Step();
+    }
+
     // "GameUI" by itself with a controller on a kept object, as start-up leaves it.
     void LoadGameUi() {
         engine::GameObject* app = engine::GameObject::Create("_AppObject");

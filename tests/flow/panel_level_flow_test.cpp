@@ -15,15 +15,6 @@ using Names = std::set<std::string>;
 
 class PanelLevelFlowTest : public PanelTest {
 protected:
-    // Start-up from the first scene until the first level is in place.
-    void StartGame() {
-        ASSERT_TRUE(SceneManager::LoadScene("StartGame").isLoaded());
-        Step();
-        ASSERT_TRUE(StepUntilChangeEnds());
-        ASSERT_TRUE(
-            StepUntil([] { return GameController::Instance()->GameState() == EGameState::GamePrepare; }));
-        Step();
-    }
     static bool Loaded(const std::string& scene) { return SceneManager::GetSceneByName(scene).isLoaded(); }
 };
 

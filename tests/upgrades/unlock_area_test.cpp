@@ -27,6 +27,11 @@ protected:
     // zone at the origin (3 x 3, so its -z edge is at z = -1.5) unlocking
     // "Prize", showing "Extra" and "Both", hiding "OldWall" and "Both".
     void LoadZone(const ZoneSetup& z) {
+        LoadZoneUnstarted(z);
+        Step(1, kDt);
+    }
+    // The same, its objects awake but not started (where a saved shop is rebuilt).
+    void LoadZoneUnstarted(const ZoneSetup& z) {
         LoadLevel(R"({"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "ProducerManager"}]},
             {"name": "Gold", "components": [{"type": "GoldManager", "nowMoney": )" + std::to_string(z.money) + R"(}]},
             {"name": "Ground", "tag": "Floor", "position": [0, -0.5, 0],
@@ -41,7 +46,6 @@ protected:
                   (z.notPushPlayerOut ? "true" : "false") + R"(},
                "Area:UnlockArea": {"goldForUnlock": )" + std::to_string(z.price) + R"(, "forUnlockObj": "#prize",
                   "showObjs": ["#extra", "#both"], "hideObjs": ["#oldWall", "#both"]}}})");
-        Step(1, kDt);
         area = Get<UpgradeArea>("Zone/Area");
         unlock = Get<UnlockArea>("Zone/Area");
         player = GameObject::Find("Player");
@@ -225,6 +229,57 @@ TEST_F(UnlockAreaTest, ReloadingTheLevelStartsEveryZoneLockedAtItsFullPrice) {
     LoadZone({.price = 100, .step = 5, .money = 0});
     EXPECT_EQ(unlock->RestGoldForUnlock, 100);
     EXPECT_EQ(Label(), "100");
+}
+
+// A saved shop is rebuilt after the level's objects wake and before they
+// start: a bought zone unlocks without its sparkle; a partly paid one asks
+// for the rest, what was paid held within its price.
+TEST_F(UnlockAreaTest, ASavedShopRebuildsAZoneBoughtWithoutItsSparkleOrPartlyPaid) {
+    LoadZoneUnstarted({.price = 100});
+    unlock->RestoreBought();
+    Step(1, kDt);
+    EXPECT_TRUE(Unlocked());
+    EXPECT_NE(GameObject::Find("Extra"), nullptr);
+    EXPECT_EQ(GameObject::Find("OldWall"), nullptr);
+    EXPECT_EQ(GameObject::Find("Both"), nullptr);
+    EXPECT_FALSE(area->gameObject()->activeSelf());
+    EXPECT_EQ(unlock->RestGoldForUnlock, 0);
+    EXPECT_FALSE(GameObject::Find("Zone")->transform()->Find("Burst")->gameObject()->activeSelf())
+        << "a zone bought in an earlier run does not sparkle again";
+
+    struct Case {
+        int paid, rest;
+    };
+    for (const Case c : {Case{30, 70}, Case{0, 100}, Case{-5, 100}, Case{250, 0}}) {
+        SCOPED_TRACE("paid " + std::to_string(c.paid));
+        LoadZoneUnstarted({.price = 100, .step = 5, .money = 40});
+        unlock->RestorePaid(c.paid);
+        Step(1, kDt);
+        EXPECT_EQ(unlock->RestGoldForUnlock, c.rest);
+        EXPECT_EQ(Label(), std::to_string(c.rest));
+        EXPECT_FALSE(Unlocked());
+    }
+    // What is left is paid as usual.
+    Enter();
+    EXPECT_TRUE(Unlocked()) << "a zone paid in full before needs only one money";
+    EXPECT_EQ(Money(), 40);
+}
+
+// A zone not yet in sight (its object inactive, so it has not woken) keeps
+// what was paid when a purchase reveals it later.
+TEST_F(UnlockAreaTest, AZoneNotYetInSightKeepsWhatWasPaidWhenItWakes) {
+    LoadLevel(R"({"name": "GameManager", "components": [{"type": "GameManager"}, {"type": "ProducerManager"}]},
+        {"name": "Gold", "components": [{"type": "GoldManager", "nowMoney": 0}]},
+        {"prefab": "unlock_zone", "name": "Zone", "active": false, "overrides": {
+           "Area:UpgradeArea": {"minusMoneyPerFrame": 5}, "Area:UnlockArea": {"goldForUnlock": 300}}})");
+    GameObject* zone = FindObjectOfType<UnlockArea>(true)->transform()->parent()->gameObject();
+    unlock = zone->transform()->Find("Area")->gameObject()->GetComponent<UnlockArea>();
+    unlock->RestorePaid(120);
+    Step(2, kDt);
+    zone->SetActive(true);
+    Step(1, kDt);
+    EXPECT_EQ(unlock->RestGoldForUnlock, 180);
+    EXPECT_EQ(unlock->upgradeArea->PriceText()->text, "180");
 }
 
 }  // namespace

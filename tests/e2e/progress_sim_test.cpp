@@ -1,0 +1,114 @@
+// The shop a player builds lasts: laundry-sim runs one after the other on
+// one data directory. A shop grown by the autopilot is there in the next run
+// (zones, station levels, staff) and its helpers serve the customers with
+// nobody playing, the cash left on the floor credited at the next load; a save from before shops were kept starts a new shop with
+// its coins and level; the level chain leads back to the first level as it
+// was left.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/game_saver_constant.h"
+#include "data/save_file_store.h"
+#include "platform/application.h"
+#include "support/sim_process.h"
+
+namespace {
+
+using namespace sim_test;
+using nlohmann::json;
+
+class ProgressSimTest : public SimTest {
+protected:
+    // A run on the test's one data directory; its report, or null when it failed.
+    json Run(const std::string& name, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", data.string(), "--report", (dir / (name + ".json")).string()});
+        const SimRun run = RunSim(args, dir / (name + ".out"), dir / (name + ".err"));
+        EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.substr(0, 2000);
+        const json report = ReadJson(dir / (name + ".json"));
+        return report.is_discarded() ? json() : report;
+    }
+    static int Bought(const json& r) {
+        int n = 0;
+        for (const auto& z : r["unlockAreas"]) n += z["unlocked"].get<bool>();
+        return n;
+    }
+    static int LevelsBought(const json& r) {
+        int n = 0;
+        for (const auto& [name, level] : r["upgradeLevels"].items()) n += level.get<int>();
+        return n;
+    }
+};
+
+// A whole first session with the autopilot, then a second one in which
+// nobody plays.
+TEST_F(ProgressSimTest, TheGrownShopIsThereNextTimeAndItsHelpersServeWithNobodyPlaying) {
+    const json first = Run("first", {"--seconds", "900", "--click", "startBtn", "--autopilot", "--seed", "2"});
+    const json second = Run("second", {"--seconds", "240", "--click", "startBtn"});
+    ASSERT_TRUE(first.is_object() && second.is_object());
+    // The first session grew the shop, or the comparison means nothing.
+    ASSERT_GE(Bought(first), 3) << first["unlockAreas"].dump();
+    ASSERT_GE(first["helpersHired"].get<int>(), 2);
+    ASSERT_GE(LevelsBought(first), 5) << first["upgradeLevels"].dump();
+    for (const char* track : {"playerSpeed", "playerCapacity", "washingSpeed", "staffSpeed", "staffCapacity"})
+        EXPECT_TRUE(first["upgradeLevels"].contains(track)) << track;
+
+    EXPECT_EQ(second["currentLevelID"], first["currentLevelID"]);
+    EXPECT_EQ(second["unlockAreas"], first["unlockAreas"]) << "bought and what is still to pay, zone by zone";
+    EXPECT_EQ(second["helpersHired"], first["helpersHired"]);
+    EXPECT_EQ(second["upgradeLevels"], first["upgradeLevels"]);
+    EXPECT_EQ(second["purchases"], json::array()) << "nobody played, nobody bought";
+    EXPECT_GE(second["money"].get<long long>(), first["money"].get<long long>()) << "coins never fewer";
+    // The restored helpers serve customers in every 2-minute window.
+    const json& windows = second["servedPerWindow"];
+    ASSERT_EQ(windows.size(), 2u) << windows.dump();
+    for (size_t w = 0; w < windows.size(); ++w) EXPECT_GT(windows[w].get<int>(), 0) << "window " << w;
+    EXPECT_EQ(second["stalled"], false);
+
+    // Nobody picked up the cash the customers paid: it is credited when the level is next loaded.
+    engine::Application::SetPersistentDataPath(data.string());
+    SaveFileStore::SetEncode(true);
+    const std::optional<ObjPlayer> saved = SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier);
+    ASSERT_TRUE(saved && saved->FindShop(3010101));
+    const int floorCash = saved->FindShop(3010101)->floorCash;
+    EXPECT_GT(floorCash, 0);
+    const json third = Run("third", {"--seconds", "1"});
+    EXPECT_EQ(third["money"].get<long long>(), second["money"].get<long long>() + floorCash);
+}
+
+// A save of the format from before shops were kept (a slot the game of that
+// day wrote): a new shop, with the coins and the level it holds.
+TEST_F(ProgressSimTest, ASaveFromBeforeShopsStartsANewShopWithItsCoinsAndLevel) {
+    fs::create_directories(data);
+    fs::copy_file(fs::path(LAUNDRY_TEST_SOURCE_DIR) / "tests/data/fixtures/before_shops/SaveData_1", data / "SaveData_1");
+    const json r = Run("old", {"--seconds", "5", "--click", "startBtn"});
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["money"], 168);
+    EXPECT_EQ(r["currentLevelID"], 3010101);
+    EXPECT_EQ(Bought(r), 0);
+    for (const auto& z : r["unlockAreas"])
+        if (z["rest"] != 0) EXPECT_EQ(z["rest"], z["price"]) << z.dump();
+    EXPECT_EQ(LevelsBought(r), 0);
+    EXPECT_EQ(r["helpersHired"], 0);
+    EXPECT_EQ(ReadAll(data / "Debug.log").find("加载存档失败"), std::string::npos) << "read, not set aside";
+}
+
+// After the last level the chain leads back to the first: it stands as left.
+TEST_F(ProgressSimTest, BackAtTheFirstLevelAfterTheLastItIsAsItWasLeft) {
+    const json grown = Run("grown", {"--seconds", "300", "--click", "startBtn", "--autopilot", "--seed", "1"});
+    ASSERT_TRUE(grown.is_object());
+    ASSERT_GE(Bought(grown), 2);
+    const json back = Run("back", {"--seconds", "12", "--click", "startBtn@1", "--click", "winBtn@2", "--click",
+                                   "nextBtn@3", "--click", "startBtn@5", "--click", "winBtn@6", "--click", "nextBtn@7",
+                                   "--click", "startBtn@9"});
+    ASSERT_TRUE(back.is_object());
+    ASSERT_EQ(back["clicks"].size(), 7u) << back["clicks"].dump();
+    EXPECT_EQ(back["activeScene"], "Level_3010101");
+    EXPECT_EQ(back["unlockAreas"], grown["unlockAreas"]);
+    EXPECT_EQ(back["upgradeLevels"], grown["upgradeLevels"]);
+}
+
+}  // namespace
