@@ -78,21 +78,25 @@ void HR::InitLoadData() {
     }
 }
 
-Helper* HR::CloneWorker() {
+StaffErrand* HR::CloneWorker() {
     engine::GameObject* tpl = workerTemplate.get();
     if (!tpl || !workerManager_) return nullptr;
     engine::Transform* t = tpl->transform();
     engine::GameObject* clone = engine::Instantiate(tpl, t->position(), t->rotation(),
                                                     workerParent ? workerParent->transform() : nullptr);
-    Helper* helper = clone ? clone->GetComponent<Helper>() : nullptr;
-    if (!helper) {
-        engine::LogError(name() + ": the workerTemplate has no Helper");
+    StaffErrand* staff = clone ? clone->GetComponent<StaffErrand>() : nullptr;
+    if (!staff) {
+        engine::LogError(name() + ": the workerTemplate has no Helper or Worker");
         return nullptr;
     }
-    workerManager_->HelpersList().push_back(helper);
-    helper->isOriginHelper = false;
+    if (auto* helper = dynamic_cast<Helper*>(staff)) {
+        workerManager_->HelpersList().push_back(helper);
+        helper->isOriginHelper = false;
+    } else {
+        otherStaff_.push_back(staff);
+    }
     clone->SetActive(true);
-    return helper;
+    return staff;
 }
 
 bool HR::HireNewWorker() {
@@ -116,6 +120,9 @@ template <class Part> void HR::UpgradeStaff(int WorkerManager::*level) {
     for (const auto& ref : roster->HelpersList())
         if (Helper* h = ref.get())
             if (Part* part = h->GetComponent<Part>()) part->Upgrade();
+    for (const auto& ref : otherStaff_)
+        if (StaffErrand* s = ref.get())
+            if (Part* part = s->GetComponent<Part>()) part->Upgrade();
 }
 
 bool HR::UpgradeWorkerSpeed() {

@@ -23,6 +23,7 @@ class GameObject;
 }
 class Collector;
 class Helper;
+class StaffErrand;
 class UpgradeUI;
 class WorkerManager;
 class WorkerMove;
@@ -64,11 +65,14 @@ class HR : public StationPanel {
 
 private:
     void InitLoadData();
-    Helper* CloneWorker();
+    // A copy of the template at work: a laundry helper joins the roster's
+    // helper list, a factory worker this station's own list.
+    StaffErrand* CloneWorker();
     // One staff upgrade: the roster's counter, the template, then every hired helper in hiring order.
     template <class Part> void UpgradeStaff(int WorkerManager::*level);
 
     engine::Ref<::WorkerManager> workerManager_;
     engine::Ref<::WorkerMove> workerMove_;
     engine::Ref<::Collector> collector_;
+    std::vector<engine::Ref<StaffErrand>> otherStaff_;
 };
