@@ -99,15 +99,9 @@ void GameLevelManager::UnlockLevel() {
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
     ObjLevels& levels = saver.Record().levels;
-    const int32_t passed = levels.currentLevelID;
     levels.LevelPassed(0);
-    // After the last level the game starts over at the first one (the last
-    // stays passed), so the win panel's next button never reloads the level just won.
-    if (levels.currentLevelID == passed && passed != GameConsts::LevelFirst) {
-        Debugger::Log("[Korvo] last level passed, back to the first one {0}", GameConsts::LevelFirst);
-        levels.currentLevelID = GameConsts::LevelFirst;
-        saver.Save();
-    }
+    // After the last level it is played on: the player's own grown shop
+    // (its goal, complete when it loads, does not win it again).
     LoadCurrentLevel();
 }
 

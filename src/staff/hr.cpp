@@ -9,6 +9,7 @@
 #include "platform/type_registry.h"
 #include "platform/world.h"
 #include "staff/helper.h"
+#include "staff/worker.h"
 #include "staff/worker_manager.h"
 #include "staff/worker_move.h"
 #include "upgrades/ui_target.h"
@@ -60,6 +61,10 @@ void HR::Start() {
     RestGoldForSpeed = GoldForSpeed();
     RestGoldForCapacity = GoldForCapacity();
     if (tpl) tpl->SetActive(false);
+    // Factory workers placed in the scene work for this desk as well: its
+    // staff upgrades reach them like its hires.
+    for (Worker* w : engine::FindObjectsOfType<Worker>())
+        if (w->gameObject() != tpl) otherStaff_.push_back(w);
     InitLoadData();
 }
 
@@ -68,6 +73,13 @@ void HR::InitLoadData() {
     if (!roster) return;
     if (workerMove_)
         for (int i = 0; i < roster->WorkerSpeedLevel(); ++i) workerMove_->Upgrade();
+    for (const auto& ref : otherStaff_)
+        if (StaffErrand* s = ref.get()) {
+            if (auto* move = s->GetComponent<::WorkerMove>())
+                for (int i = 0; i < roster->WorkerSpeedLevel(); ++i) move->Upgrade();
+            if (auto* hands = s->GetComponent<::Collector>())
+                for (int i = 0; i < roster->WorkerCapacityLevel(); ++i) hands->Upgrade();
+        }
     RestGoldForSpeed = GoldForSpeed();
     if (collector_)
         for (int i = 0; i < roster->WorkerCapacityLevel(); ++i) collector_->Upgrade();

@@ -7,7 +7,8 @@
 // at the levels bought). At start it rebuilds the staff from the roster:
 // the template is raised to the roster's speed and capacity levels and as
 // many helpers as the roster counts are cloned (a saved shop sets the
-// roster before that: shop_progress.h).
+// roster before that: shop_progress.h). Factory workers already in the
+// scene are brought to the roster's levels and upgraded with the hires.
 //
 // Panel: the station panel's (station_panel.h), with the worker submenu's
 // hire, speed and capacity buttons.
