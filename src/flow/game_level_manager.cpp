@@ -102,9 +102,12 @@ void GameLevelManager::UnlockLevel() {
     GameSaver& saver = GameSaver::Instance();
     saver.Load();
     ObjLevels& levels = saver.Record().levels;
+    const int32_t passed = levels.currentLevelID;
     levels.LevelPassed(0);
     // After the last level it is played on: the player's own grown shop
-    // (its goal, complete when it loads, does not win it again).
+    // (its goal, complete when it loads, does not win it again). Passing it
+    // saves nothing by itself, the win is kept here.
+    if (levels.currentLevelID == passed) saver.Save();
     LoadCurrentLevel();
 }
 

@@ -165,7 +165,7 @@ TEST_F(ShopProgressTest, TheSavedShopIsRebuiltBeforePlay) {
     EXPECT_EQ(target->WorkerHire()->PriceText()->text, std::to_string(hr->RestGoldForHire));
     EXPECT_EQ(target->WashingSpeed()->PriceText()->text,
               Machines().front()->IsFullLevel() ? "MAX" : std::to_string(director->RestGoldForWashing));
-    EXPECT_EQ(FindObjectOfType<UILevelGoalLabel>()->label->text, "3/9");
+    EXPECT_EQ(FindObjectOfType<UILevelGoalLabel>()->label->text, "Zones 3/9");
 }
 
 TEST_F(ShopProgressTest, SavedLevelsPastTheScenesTablesAreHeldWithinThem) {
