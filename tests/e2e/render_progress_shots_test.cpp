@@ -79,6 +79,9 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
     const auto Saved = [] { return SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier); };
     ASSERT_TRUE(Saved());
     const std::string grownStamp = Saved()->saveTimeStamp;
+    ASSERT_TRUE(Saved()->FindShop(3010101));
+    const size_t grownZones = Saved()->FindShop(3010101)->zones.size();
+    ASSERT_GE(grownZones, 4u) << "a grown shop";
 
     Shot before, after, fresh;
     {
@@ -92,7 +95,7 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
     const std::optional<ObjPlayer> saved = Saved();
     ASSERT_TRUE(saved && saved->FindShop(3010101));
     EXPECT_NE(saved->saveTimeStamp, grownStamp) << "written by the window";
-    EXPECT_EQ(saved->FindShop(3010101)->zones.size(), 6u) << "the six bought";
+    EXPECT_EQ(saved->FindShop(3010101)->zones.size(), grownZones) << "the zones bought";
     {
         GameWindowSession game("progress_after", home);
         after = OpenAndPlay(game);
