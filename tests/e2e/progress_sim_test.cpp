@@ -113,4 +113,32 @@ TEST_F(ProgressSimTest, AfterTheLastLevelTheFactoryIsPlayedOnAsItWasLeft) {
     EXPECT_EQ(again["upgradeLevels"], grown["upgradeLevels"]);
 }
 
+// The prepare panel's level button: none for a new player, and once the
+// factory is reached it goes back to the laundry, then on to the factory.
+TEST_F(ProgressSimTest, ThePreparePanelTakesThePlayerToAnyLevelReached) {
+    // A click that never found its button fails the run.
+    const SimRun fresh = RunSim({"--seconds", "4", "--click", "levelBtn@1", "--data-dir", (dir / "fresh_data").string(),
+                                 "--report", (dir / "fresh.json").string()},
+                                "/dev/null", dir / "fresh.err");
+    EXPECT_NE(fresh.exitCode, 0) << "one level reached: no button";
+    const json freshReport = ReadJson(dir / "fresh.json");
+    ASSERT_TRUE(freshReport.is_object());
+    EXPECT_EQ(freshReport["clicks"][0]["clicked"], false);
+    EXPECT_EQ(freshReport["activeScene"], "Level_3010101");
+
+    const json back = Run("back", {"--seconds", "8", "--click", "startBtn@1", "--click", "winBtn@2", "--click",
+                                   "nextBtn@3", "--click", "levelBtn@5"});
+    ASSERT_TRUE(back.is_object());
+    ASSERT_EQ(back["clicks"].size(), 4u);
+    EXPECT_EQ(back["clicks"][3]["clicked"], true) << back["clicks"].dump();
+    EXPECT_EQ(back["activeScene"], "Level_3010101");
+    EXPECT_EQ(back["currentLevelID"], 3010101) << "the choice is kept";
+
+    const json on = Run("on", {"--seconds", "4", "--click", "levelBtn@1"});
+    ASSERT_TRUE(on.is_object());
+    EXPECT_EQ(on["clicks"][0]["clicked"], true);
+    EXPECT_EQ(on["activeScene"], "Level_3010102");
+    EXPECT_EQ(on["gameState"], "GamePrepare");
+}
+
 }  // namespace
