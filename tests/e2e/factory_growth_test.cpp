@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -90,20 +89,9 @@ void CheckRun(const json& r) {
 }  // namespace
 
 TEST_F(FactoryGrowthTest, TheWholeGameOnEverySeedGrowsTheFactoryToItsWin) {
-    std::vector<std::future<SimRun>> runs;
-    for (int seed : kSeeds) {
-        const std::string name = "seed" + std::to_string(seed);
-        runs.push_back(std::async(std::launch::async, [this, seed, name] {
-            return RunSim({"--seconds", std::to_string(kSeconds), "--click", "startBtn", "--autopilot", "--seed",
-                           std::to_string(seed), "--data-dir", (dir / (name + "_data")).string(), "--report",
-                           (dir / (name + ".json")).string()},
-                          "/dev/null", dir / (name + ".err"));
-        }));
-    }
+    const std::vector<json> reports = AutopilotSeeds(kSeeds, kSeconds);
     for (size_t i = 0; i < kSeeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(kSeeds[i]));
-        const SimRun run = runs[i].get();
-        ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
-        CheckRun(ReadJson(dir / ("seed" + std::to_string(kSeeds[i]) + ".json")));
+        CheckRun(reports[i]);
     }
 }

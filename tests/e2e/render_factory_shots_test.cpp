@@ -16,18 +16,8 @@ namespace {
 
 using namespace shots;
 
-class RenderFactoryShots : public ::testing::Test {
+class RenderFactoryShots : public WindowHomeTest {
 protected:
-    void SetUp() override {
-        if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY: run the screenshot tests under scripts/with_display.sh";
-        home = fs::temp_directory_path() / ("laundry_factory_" + std::to_string(getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home / "laundry-shop");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!home.empty()) fs::remove_all(home, ec);
-    }
     // The headless game on the window's data directory: the laundry passed, the factory reached.
     void ReachTheFactory(const std::string& extra) {
         const std::string run = std::string(LAUNDRY_BINARY_DIR) + "/laundry-sim --seconds 12 --click startBtn@1 " +
@@ -35,19 +25,6 @@ protected:
                                 (home / "laundry-shop").string() + " >/dev/null 2>&1";
         ASSERT_EQ(std::system(run.c_str()), 0);
     }
-    // The factory a moment after START.
-    Shot OpenAndPlay(GameWindowSession& session) {
-        std::string error;
-        EXPECT_TRUE(session.Start(error)) << error;
-        EXPECT_TRUE(session.FindWindow(30.0, error)) << error;
-        if (StartPlaying(session).empty()) {
-            ADD_FAILURE() << "no play after START: " << session.Stderr();
-            return {};
-        }
-        SleepMs(2500);  // the panel gone, the view settled
-        return session.Grab();
-    }
-    fs::path home;
 };
 
 // The packing tables' wood (#b98a5e) and the parts stations' steel blue (#4f6f94), in light and shade.
@@ -59,7 +36,7 @@ TEST_F(RenderFactoryShots, TheFactoryAtItsStartAndFullyGrown) {
     ASSERT_NO_FATAL_FAILURE(ReachTheFactory(""));
     {
         GameWindowSession game("factory_start", home);
-        start = OpenAndPlay(game);
+        start = OpenAndPlay(game, 2500);
         ASSERT_FALSE(start.empty());
         start.Save(ShotPath("factory_1_start.png"));
         ASSERT_EQ(game.Close(), 0) << game.Stderr();
@@ -69,7 +46,7 @@ TEST_F(RenderFactoryShots, TheFactoryAtItsStartAndFullyGrown) {
     ASSERT_NO_FATAL_FAILURE(ReachTheFactory("--grown"));
     {
         GameWindowSession game("factory_grown", home);
-        grown = OpenAndPlay(game);
+        grown = OpenAndPlay(game, 2500);
         ASSERT_FALSE(grown.empty());
         grown.Save(ShotPath("factory_2_grown.png"));
     }

@@ -5,7 +5,6 @@
 // would look fine.
 #include <gtest/gtest.h>
 
-#include <future>
 #include <string>
 #include <vector>
 
@@ -26,22 +25,10 @@ class ShopLivenessTest : public SimTest {};
 }  // namespace
 
 TEST_F(ShopLivenessTest, EveryWindowServesCustomersOnEverySeed) {
-    std::vector<std::future<SimRun>> runs;
-    for (int seed : kSeeds) {
-        const std::string name = "seed" + std::to_string(seed);
-        runs.push_back(std::async(std::launch::async, [this, seed, name] {
-            return RunSim({"--seconds", std::to_string(kSeconds), "--click", "startBtn", "--autopilot", "--seed",
-                           std::to_string(seed), "--data-dir", (dir / (name + "_data")).string(), "--report",
-                           (dir / (name + ".json")).string()},
-                          dir / (name + ".out"), dir / (name + ".err"));
-        }));
-    }
+    const std::vector<nlohmann::json> reports = AutopilotSeeds(kSeeds, kSeconds);
     for (size_t i = 0; i < kSeeds.size(); ++i) {
-        const int seed = kSeeds[i];
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const SimRun run = runs[i].get();
-        ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
-        const nlohmann::json r = ReadJson(dir / ("seed" + std::to_string(seed) + ".json"));
+        SCOPED_TRACE("seed " + std::to_string(kSeeds[i]));
+        const nlohmann::json& r = reports[i];
         ASSERT_TRUE(r.is_object());
         const auto& windows = r["servedPerWindow"];
         ASSERT_EQ(windows.size(), static_cast<size_t>(kSeconds / 120));
