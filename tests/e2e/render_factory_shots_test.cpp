@@ -66,8 +66,9 @@ TEST_F(RenderFactoryShots, TheFactoryAtItsStartAndFullyGrown) {
     EXPECT_GE(partsGrown, 3) << "three parts stations (one may be cut in two)";
 }
 
-// The last level won (the tester's WIN on the prepare panel): the win panel
-// says the shops are complete.
+// The factory's prepare panel offers the way back to the laundry; the last
+// level won (the tester's WIN on the prepare panel): the win panel says the
+// shops are complete.
 TEST_F(RenderFactoryShots, TheLastWinSaysTheShopsAreComplete) {
     if (LAUNDRY_TESTER_BUILD == 0) GTEST_SKIP() << "the WIN cheat is in tester builds only";
     ASSERT_NO_FATAL_FAILURE(ReachTheFactory(""));
@@ -81,16 +82,24 @@ TEST_F(RenderFactoryShots, TheLastWinSaysTheShopsAreComplete) {
         prepare = s;
         return true;
     }));
+    prepare.Save(ShotPath("factory_0_prepare.png"));  // with the button back to the laundry
+    // The level button's blue (0.38, 0.56, 0.86) above START: a second level is reached.
+    EXPECT_GT(prepare.Share(CanvasBox(prepare, 300, 650, 360, 740), [](Rgb c) { return Near(c, {97, 143, 219}, 30); }), 0.6);
     const auto Tap = [&](int cx, int cy) {
         const Box b = CanvasBox(prepare, cx - 10, cy - 10, cx + 10, cy + 10);
         game.Click((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
     };
+    // The debug panel's WIN button: its green at its place.
+    const auto WinCheat = [](const Shot& s) {
+        return s.Share(CanvasBox(s, 180, 1490, 300, 1550), [](Rgb c) { return Near(c, {92, 199, 140}, 40) || Near(c, {60, 140, 95}, 30); }) > 0.6;
+    };
     Tap(136, 103);  // the debug button
-    SleepMs(800);
-    Tap(240, 1520);  // its WIN
+    ASSERT_TRUE(game.GrabUntil(10.0, WinCheat)) << "no debug panel";
+    SleepMs(300);
+    Tap(240, 1520);
     Shot win;
     const bool shown = game.GrabUntil(10.0, [&](const Shot& s) {
-        if (ShowsPreparePanel(s)) return false;
+        if (ShowsPreparePanel(s) || WinCheat(s)) return false;
         // The win card's cream across the middle of the screen.
         if (s.Share(CanvasBox(s, 200, 900, 880, 1100), [](Rgb c) { return Near(c, {255, 249, 240}, 20); }) < 0.5)
             return false;
