@@ -43,7 +43,7 @@ constexpr float kSidestep = 0.6f;       // seconds of stepping aside
 constexpr float kBackOff = 0.5f;        // seconds of stepping out of an area to enter it again
 constexpr float kBasketAfter = 20.0f;   // seconds with a full, unchanged stack before the waste basket
 constexpr float kSamePlan = 0.3f;       // targets closer than this are one plan
-constexpr float kRepathSeconds = 0.25f;
+constexpr float kRepathSeconds = 0.25f;  // the path steered along is planned again this often
 constexpr float kStayPatience = 5.0f;   // seconds at a working area without the hands changing before moving on
 
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }

@@ -25,7 +25,8 @@
 // button and, at the next level's prepare panel, its start button, and plays
 // on in the level that loads.
 //
-// A player that makes no headway for a while steps sideways for a moment.
+// A player that makes no headway for a while steps sideways for a moment;
+// one standing at an area whose hands have not changed for a while moves on.
 // Decisions read only the game's state, so a run with a seed repeats exactly.
 // The profile (autopilot_profile.h) sets its speed, how late it reacts and
 // whether it hires. What it notes of a run (the start money) lives with the

@@ -52,6 +52,7 @@ struct StaffWatch {
     double lastLook = -kSampleEvery;
 
     void Sample(double now) {
+        if (now + 1e-9 < lastLook) *this = StaffWatch();  // time went back: another run in this process
         if (now - lastLook < kSampleEvery - 1e-9) return;
         lastLook = now;
         const bool waiting = WorkWaiting();

@@ -160,6 +160,7 @@ TEST_F(LaundrySimTest, BadOptionsPrintTheUsageAndExitWithTwo) {
         {"--fps", "0"},       {"--fps", "1.5"},       {"--seed", "-3"},     {"--screen", "1080"},
         {"--screen", "0x10"}, {"--click", "@3"},      {"--click", "b@x"},   {"--report", ""},
         {"--set", "Staff"},   {"--set", "Staff:WorkerManager=2"},           {"--set", ":WorkerManager.a=1"},
+        {"--autopilot-profile", "fast"}, {"--autopilot-profile", ""},       {"--autopilot-profile"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));
