@@ -14,7 +14,12 @@ bool GuideFade::Learned() const {
 }
 
 void GuideFade::Learn() {
-    for (GuideStep s : kLoop) arrivals_[static_cast<size_t>(s)] = std::max(Arrivals(s), kTimesPerStep);
+    for (GuideStep s : kLoop) Learn(s);
+}
+
+void GuideFade::Learn(GuideStep step) {
+    int& n = arrivals_[static_cast<size_t>(step)];
+    n = std::max(n, kTimesPerStep);
 }
 
 void GuideFade::Learn(GuideStep step) {

@@ -26,7 +26,8 @@ public:
     // Every step of the loop counted as reached kTimesPerStep times: a
     // player who has learned it before.
     void Learn();
-    // The step counts as reached kTimesPerStep times (a player coming back).
+    // That step counted as reached kTimesPerStep times (a step a player
+    // coming back has learned before).
     void Learn(GuideStep step);
     bool Shown() const { return !Learned() || encoreArrivals_ > 0; }
     float Alpha() const { return alpha_; }

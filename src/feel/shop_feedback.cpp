@@ -121,7 +121,7 @@ void ShopFeedback::FollowPayments() {
         const NewCounterProducer* counter = ref.get();
         if (!counter) continue;
         int& seen = payments_[counter];  // a counter seen for the first time rings for all it has begun
-        for (; seen < counter->PaymentsBegun(); ++seen) GameSound::Register();
+        for (; seen < counter->PaymentsBegun(); ++seen, ++registersRung_) GameSound::Register();
     }
 }
 

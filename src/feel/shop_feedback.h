@@ -43,6 +43,7 @@ class ShopFeedback : public engine::Component {
     const std::vector<Mark>& Pops() const { return pops_; }
     const std::vector<Mark>& Puffs() const { return puffs_; }
     int HumsPlaying() const { return static_cast<int>(hums_.size()); }
+    int RegistersRung() const { return registersRung_; }
 
     void Start() override;
     void LateUpdate() override;
@@ -69,6 +70,7 @@ private:
     float sinceTick_ = 1.0f;
     std::map<const WashingMachine*, std::pair<engine::Ref<WashingMachine>, int>> hums_;
     std::map<const NewCounterProducer*, int> payments_;  // payments begun, as last seen
+    int registersRung_ = 0;
     std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen
     std::map<const Producer*, Counts> landed_;
     std::vector<Mark> pops_, puffs_;

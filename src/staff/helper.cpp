@@ -71,7 +71,6 @@ const ErrandChain kLaundryChain{
              .findInput = FewestFilledMachine},
         },
     .walksToFirstItem = false,
-    .nudgesCollector = true,
     .leavesEmptyOutput =
         [](const Producer& p) {
             return p.ProducerType() == EProducerType::Washing ||

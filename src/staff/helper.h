@@ -11,9 +11,7 @@
 // pick-up counters are not. A counter is left when its output is empty and
 // its count says nothing more is coming; a machine when its output is empty.
 //
-// The Collector starts on a contact with the area; a helper that stands in
-// its target area while its collector is idle there announces the contact
-// again. Walks re-check once a second.
+// Walks re-check once a second.
 //
 // Time-out at the delivery target: after collectErrorTime seconds standing
 // there with items left, the time-out is logged and, when the target can

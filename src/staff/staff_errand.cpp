@@ -190,7 +190,7 @@ engine::Routine StaffErrand::GotoOutputTarget() {
                 agent_->SetDestination(first->transform()->position());
             else if (agent_ && !chain_->walksToFirstItem)
                 agent_->SetDestination(target->GetOutputAreaPosition());
-            if (chain_->nudgesCollector) NudgeCollector(target->outputArea.get(), true);
+            NudgeCollector(target->outputArea.get(), true);
             sent = true;
             co_await engine::Seconds{1.0f};
             if (!MakesHeadway(1.0f)) {
@@ -267,11 +267,8 @@ engine::Routine StaffErrand::GotoInputTarget() {
             StartRoutine(StepAside());
             co_return;
         }
-        if (chain_->countsOnlyWhenArrived) {
-            if (!arrived) continue;
-            if (Producer* target = targetProducer.get(); target && chain_->nudgesCollector)
-                NudgeCollector(target->inputArea.get(), false);
-        }
+        if (Producer* target = targetProducer.get(); target && arrived) NudgeCollector(target->inputArea.get(), false);
+        if (chain_->countsOnlyWhenArrived && !arrived) continue;
         ++waitingCount;
         if (waitingCount > collectErrorTime) {
             LogStuckDelivery();

@@ -16,7 +16,9 @@
 // of the delivery or its give-up.
 //
 // The Collector loads only while IsOnLoading() holds and only from
-// TargetProducer() (the CollectorErrand it asks).
+// TargetProducer() (the CollectorErrand it asks), and it starts on a contact
+// with the area; a carrier that stands in its target area while its
+// collector is idle there announces the contact again.
 //
 // So that staff never jam: a member of staff with nothing to claim or no
 // place to deliver to waits at an idle place of the level (StaffIdlePlaces)
@@ -57,13 +59,12 @@ struct ErrandLink {
 
 struct ErrandChain {
     std::vector<ErrandLink> links;  // output asks in this order, one frame apart
-    // Loading walk: to the first waiting item (else to the output area), and
-    // whether an idle collector standing in the area is nudged.
+    // Loading walk: to the first waiting item, else to the output area.
     bool walksToFirstItem = false;
-    bool nudgesCollector = false;
     // Whether the output walk ends at a producer whose output ran empty.
     bool (*leavesEmptyOutput)(const Producer&) = nullptr;
-    // Seconds to wait at an empty output that is not left; `sent` once walking.
+    // Seconds to wait at an empty output that is not left, and whether a
+    // second more is waited once the carrier has been sent walking there.
     float (*waitAtEmptyOutput)(const Producer&) = nullptr;
     bool waitsASecondMoreOnceSent = false;
     // Delivery: whether the time-out counts only seconds spent at the target.

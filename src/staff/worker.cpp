@@ -43,7 +43,6 @@ const ErrandChain kFactoryChain{
              .findInput = [](ProducerManager& m) { return FirstProducer(m.PackageProducersList(), InputFree); }},
         },
     .walksToFirstItem = true,
-    .nudgesCollector = false,
     .leavesEmptyOutput =
         [](const Producer& p) { return p.ProducerType() == EProducerType::Package && p.NowInputAreaCount() < 1; },
     .waitAtEmptyOutput =

@@ -2,6 +2,7 @@
 #include <sys/stat.h>  // mkfifo
 
 #include <algorithm>
+#include <map>
 
 #include "data/game_saver_constant.h"
 #include "data/game_saver_storage.h"
@@ -46,6 +47,15 @@ std::vector<std::string> SetAside(const std::filesystem::path& dir, const std::s
     std::vector<std::string> out;
     for (const auto& p : paths)
         out.push_back(std::filesystem::is_regular_file(p) ? SaveTestReadFile(p) : "<not a file>");
+    return out;
+}
+
+// The files set aside for `slot`, by name (the names carry the wall-clock second).
+std::map<std::string, std::string> AsideFiles(const std::filesystem::path& dir, const std::string& slot) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(slot + ".unreadable-", 0) == 0)
+            out[entry.path().filename().string()] = SaveTestReadFile(entry.path());
     return out;
 }
 
@@ -186,6 +196,7 @@ TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
         for (const Damage& damage : kDamages) {
             SCOPED_TRACE(damage.label);
             SaveTestWriteFile(sandbox.slot("SaveData_1"), damage.apply(intact));
+            const auto asideBefore = AsideFiles(sandbox.dataDir(), "SaveData_1");
             LogCapture log;
             EXPECT_EQ(storage.Load(), record);
             ASSERT_EQ(log.Errors().size(), 1u);
@@ -194,9 +205,11 @@ TEST(SaveStorage, DamagedMainSlotFallsBackToBackup) {
             EXPECT_EQ(std::vector<std::string>(infos.end() - 2, infos.end()),
                       (std::vector<std::string>{"[Korvo] 加载备份存档成功", "[Korvo] 加载存档结束."}));
             EXPECT_FALSE(std::filesystem::exists(sandbox.slot("SaveData_1"))) << "set aside";
-            const auto aside = SetAside(sandbox.dataDir(), "SaveData_1");
-            ASSERT_FALSE(aside.empty());
-            EXPECT_EQ(aside.back(), damage.apply(intact)) << "set aside unchanged";
+            // The one new file (which name sorts last depends on whether the clock's second turned).
+            auto aside = AsideFiles(sandbox.dataDir(), "SaveData_1");
+            for (const auto& [name, content] : asideBefore) aside.erase(name);
+            ASSERT_EQ(aside.size(), 1u) << "one file set aside";
+            EXPECT_EQ(aside.begin()->second, damage.apply(intact)) << "set aside unchanged";
         }
         EXPECT_EQ(SetAside(sandbox.dataDir(), "SaveData_1").size(), std::size(kDamages)) << "none replaced";
         // The next save rewrites both slots.

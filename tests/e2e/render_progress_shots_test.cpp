@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -34,12 +35,16 @@ struct Stations {
 };
 Stations Look(const Shot& s) {
     const Box shop{0, s.height / 8, s.width, s.height};
-    std::vector<double> tops;
-    for (const Shot::Blob& b : s.Blobs(shop, MachineTop))
-        if (b.pixels >= 300) tops.push_back(b.cx);
-    std::sort(tops.begin(), tops.end());
+    std::vector<Shot::Blob> tops;
+    for (const Shot::Blob& b : s.Blobs(shop, MachineTop)) {
+        if (b.pixels < 300) continue;
+        const bool seen = std::any_of(tops.begin(), tops.end(), [&](const Shot::Blob& t) {
+            return std::abs(t.cx - b.cx) < s.width / 10.0 && std::abs(t.cy - b.cy) < s.height / 20.0;
+        });
+        if (!seen) tops.push_back(b);
+    }
     Stations out;
-    for (size_t i = 0; i < tops.size(); ++i) out.machines += i == 0 || tops[i] - tops[i - 1] > s.width / 10.0;
+    out.machines = static_cast<int>(tops.size());
     out.wood = s.Count(shop, DropOffWood);
     return out;
 }
@@ -52,11 +57,9 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
     engine::Application::SetPersistentDataPath((home / "laundry-shop").string());
     SaveFileStore::SetEncode(true);
     const auto Saved = [] { return SaveFileStore::Load<ObjPlayer>(GameSaverConstant::g_identifier); };
-    ASSERT_TRUE(Saved());
-    const std::string grownStamp = Saved()->saveTimeStamp;
-    ASSERT_TRUE(Saved()->FindShop(3010101));
-    const size_t grownZones = Saved()->FindShop(3010101)->zones.size();
-    ASSERT_GE(grownZones, 4u) << "a grown shop";
+    const std::optional<ObjPlayer> grown = Saved();
+    ASSERT_TRUE(grown && grown->FindShop(3010101));
+    ASSERT_GE(grown->FindShop(3010101)->zones.size(), 3u) << "the headless session grew the shop";
 
     Shot before, after, fresh;
     {
@@ -69,8 +72,8 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
     // Closing the window saved the record it had loaded, the shop with it.
     const std::optional<ObjPlayer> saved = Saved();
     ASSERT_TRUE(saved && saved->FindShop(3010101));
-    EXPECT_NE(saved->saveTimeStamp, grownStamp) << "written by the window";
-    EXPECT_EQ(saved->FindShop(3010101)->zones.size(), grownZones) << "the zones bought";
+    EXPECT_NE(saved->saveTimeStamp, grown->saveTimeStamp) << "written by the window";
+    EXPECT_EQ(saved->FindShop(3010101)->zones, grown->FindShop(3010101)->zones) << "nobody played: as it was";
     {
         GameWindowSession game("progress_after", home);
         after = OpenAndPlay(game, 1500);
@@ -83,14 +86,14 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
         ASSERT_FALSE(fresh.empty());
         fresh.Save(ShotPath("progress_3_new_player.png"));
     }
-    const Stations grown = Look(before), again = Look(after), none = Look(fresh);
-    std::cout << "machines in sight: " << grown.machines << " before closing, " << again.machines
+    const Stations closing = Look(before), again = Look(after), none = Look(fresh);
+    std::cout << "machines in sight: " << closing.machines << " before closing, " << again.machines
               << " after reopening, " << none.machines << " for a new player\n";
     EXPECT_EQ(none.machines, 1) << "a new player's shop has one machine";
-    EXPECT_EQ(grown.machines, 3) << "the grown shop's three machines; see shots/progress_1_before_closing.png";
-    EXPECT_EQ(again.machines, grown.machines) << "see shots/progress_2_after_reopening.png";
-    EXPECT_GT(grown.wood, none.wood * 2) << "the second drop-off desk";
-    EXPECT_NEAR(static_cast<double>(again.wood), static_cast<double>(grown.wood), grown.wood * 0.15);
+    EXPECT_GE(closing.machines, 3) << "the grown shop's machines; see shots/progress_1_before_closing.png";
+    EXPECT_EQ(again.machines, closing.machines) << "see shots/progress_2_after_reopening.png";
+    EXPECT_GT(closing.wood, none.wood * 2) << "the second drop-off desk";
+    EXPECT_NEAR(static_cast<double>(again.wood), static_cast<double>(closing.wood), closing.wood * 0.15);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // What the shop's feedback follows on the laundry level as shipped (opened
 // by itself): a puff where dirty clothes land on the counter, a hum for each
-// machine at work, a "+N" per credit of the money, and nothing on the first
-// frame or when money is spent.
+// machine at work, a "+N" per credit of the money, the register once per
+// payment, and nothing on the first frame or when money is spent.
 #include "feel/shop_feedback.h"
 
 #include <gtest/gtest.h>
 
 #include "customers/counter_producer.h"
+#include "customers/new_counter_producer.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -70,4 +71,22 @@ TEST_F(ShopFeedbackTest, LandingsPuffAndWorkingMachinesHum) {
     EXPECT_EQ(feedback->HumsPlaying(), MachinesWorking());
     ASSERT_TRUE(StepUntil([&] { return MachinesWorking() == 0; })) << "the wash never ended";
     EXPECT_EQ(feedback->HumsPlaying(), 0) << "the hum stops with the machine";
+}
+
+TEST_F(ShopFeedbackTest, EachPaymentAtAPickUpCounterRingsTheRegisterOnce) {
+    auto& counters = GameManager::Instance()->ProducerManager()->NewCounterProducersList();
+    ASSERT_FALSE(counters.empty());
+    NewCounterProducer* counter = counters.front().get();
+    Step();
+    ASSERT_EQ(feedback->RegistersRung(), 0) << "nobody has paid yet";
+    counter->StartGiveMoney(1);
+    Step();
+    EXPECT_EQ(feedback->RegistersRung(), 1);
+    counter->StartGiveMoney(1);
+    counter->StartGiveMoney(2);
+    Step();
+    EXPECT_EQ(feedback->RegistersRung(), 3) << "two payments in one frame ring twice";
+    counter->StartGiveMoney(0);
+    Step(3);
+    EXPECT_EQ(feedback->RegistersRung(), 3) << "a payment of nothing rings nothing";
 }

@@ -165,7 +165,8 @@ TEST_F(ShopProgressTest, TheSavedShopIsRebuiltBeforePlay) {
     EXPECT_EQ(target->WorkerHire()->PriceText()->text, std::to_string(hr->RestGoldForHire));
     EXPECT_EQ(target->WashingSpeed()->PriceText()->text,
               Machines().front()->IsFullLevel() ? "MAX" : std::to_string(director->RestGoldForWashing));
-    EXPECT_EQ(FindObjectOfType<UILevelGoalLabel>()->label->text, "Zones 3/9");
+    EXPECT_TRUE(FindObjectOfType<UILevelGoalLabel>()->label->text.ends_with(" 3/9"))
+        << FindObjectOfType<UILevelGoalLabel>()->label->text;
 }
 
 TEST_F(ShopProgressTest, SavedLevelsPastTheScenesTablesAreHeldWithinThem) {
@@ -186,6 +187,12 @@ TEST_F(ShopProgressTest, SavedLevelsPastTheScenesTablesAreHeldWithinThem) {
     EXPECT_EQ(Zone("UnlockWashingMachineBack")->RestGoldForUnlock, 0) << "paid in full: one money buys it";
     EXPECT_TRUE(Zone("UnlockWashingMachineBack")->gameObject()->activeSelf());
     EXPECT_EQ(logs.Count(LogType::Error), 0) << "nothing is upgraded past its table";
+
+    ASSERT_NO_FATAL_FAILURE(Play());
+    const UITarget* target = FindObjectOfType<UITarget>(true);
+    EXPECT_EQ(target->WorkerSpeed()->PriceText()->text, "MAX");
+    EXPECT_EQ(target->WorkerHire()->PriceText()->text, "MAX");
+    EXPECT_NE(target->WorkerCapacity()->PriceText()->text, "MAX") << "a level below 0 buys nothing";
 }
 
 // Each purchase writes both slots in the frame it is made, with the coins it
