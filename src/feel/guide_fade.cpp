@@ -22,11 +22,6 @@ void GuideFade::Learn(GuideStep step) {
     n = std::max(n, kTimesPerStep);
 }
 
-void GuideFade::Learn(GuideStep step) {
-    int& n = arrivals_[static_cast<size_t>(step)];
-    n = std::max(n, kTimesPerStep);
-}
-
 void GuideFade::NoteStall(bool stalled, float dt) {
     stalledFor_ = stalled ? stalledFor_ + dt : 0.0f;
     if (stalledFor_ < kStallSeconds) return;
