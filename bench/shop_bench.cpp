@@ -29,6 +29,7 @@
 #include "flow/game_controller.h"
 #include "platform/engine.h"
 #include "platform/host/headless_host.h"
+#include "playing_level.h"
 #include "sim/autopilot.h"
 #include "sim/shop_grower.h"
 #include "staff/hr.h"
@@ -78,15 +79,7 @@ struct GrownShop {
     }
 
     explicit GrownShop(int cashBundles) {
-        host.world().MakeCurrent();
-        engine::LogStream::SetEcho(false);
-        engine::Resources::SetRoot(LAUNDRY_ASSETS_DIR);
-        engine::Random::InitState(1);
-        engine::GameObject* app = engine::GameObject::Create("_AppObject");
-        engine::DontDestroyOnLoad(app);
-        app->AddComponent<GameController>()->ChangeState(EGameState::GamePlaying);
-        engine::SceneManager::LoadScene("Level_3010101");
-        engine::SceneManager::LoadScene("GameUI", engine::LoadSceneMode::Additive);
+        OpenPlayingLevel(host, "Level_3010101");
         ShopGrower grower;
         for (int i = 0; i < 600 && !grower.Step(); ++i) Frame();
         // Staff at their fastest and strongest, as a shop that has grown for long.

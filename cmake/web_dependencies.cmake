@@ -4,6 +4,8 @@
 #
 #  - SDL2: emscripten's own port (-sUSE_SDL=2). Offline, scripts/build-web.sh
 #    points the port at an extracted snapshot through EMCC_LOCAL_PORTS.
+#  - SDL2_mixer: compiled here against that port, WAV only (our sounds are
+#    WAV); emscripten's own mixer port cannot be pointed at a local folder.
 #  - zlib, Dear ImGui, Recast/Detour: compiled here from upstream sources,
 #    fetched by their pinned upstream commits, or, with LAUNDRY_OFFLINE_SOURCES
 #    set, from the snapshots in that folder (checked against their hashes).
@@ -37,6 +39,8 @@ laundry_web_source(zlib https://github.com/madler/zlib.git cacf7f1d4e3d44d871b60
   zlib-1.2.11.tar.gz 9917faf62bc29a578c79a05c07ca949cfda6e50a1c8a02db6ac30c5ea0aba7c0)
 laundry_web_source(imgui https://github.com/ocornut/imgui.git 512c54bbc062c41c74f8a8bd8ff1fd6bebd1e6d0
   imgui-1.86.tar.gz f4cb47d9ffb19b1fcd1a193e5e6c1b0cb13f603498014e33713e3792c1f3c95b)
+laundry_web_source(sdl_mixer https://github.com/libsdl-org/SDL_mixer.git release-2.6.2
+  SDL_mixer-release-2.6.2.tar.gz 0bc51f7df2ff348a1217cf9ab6a757fce62bf85223b72499d09a3a4ab0009168)
 laundry_web_source(recast https://github.com/recastnavigation/recastnavigation.git e75adf86f91eb3082220085e42dda62679f9a3ea
   recastnavigation-e75adf8.tar.gz b239d4ed9c735c1e6efa255641f36a2797723bf6fb0ea190e315a97df89dd3e1)
 
@@ -77,6 +81,22 @@ add_library(web_imgui STATIC ${imgui_SOURCE_DIR}/imgui.cpp ${imgui_SOURCE_DIR}/i
 target_include_directories(web_imgui SYSTEM PUBLIC ${imgui_SOURCE_DIR} ${STB_INCLUDE})
 target_compile_options(web_imgui PRIVATE -w)
 add_library(PkgConfig::IMGUI ALIAS web_imgui)
+
+# The version of Debian's libsdl2-mixer-dev, so native and web mix alike.
+set(mixer_names mixer.c music.c effect_position.c effect_stereoreverse.c effects_internal.c utils.c
+  codecs/music_wav.c codecs/load_aiff.c codecs/load_voc.c codecs/mp3utils.c)
+list(TRANSFORM mixer_names PREPEND ${sdl_mixer_SOURCE_DIR}/src/)
+add_library(web_sdl_mixer STATIC ${mixer_names})
+target_include_directories(web_sdl_mixer PRIVATE ${sdl_mixer_SOURCE_DIR}/include ${sdl_mixer_SOURCE_DIR}/src
+  ${sdl_mixer_SOURCE_DIR}/src/codecs)
+target_compile_definitions(web_sdl_mixer PRIVATE MUSIC_WAV)
+target_compile_options(web_sdl_mixer PRIVATE -w)
+target_link_libraries(web_sdl_mixer PUBLIC SDL2::SDL2)
+# The game includes <SDL2/SDL_mixer.h>, as Debian installs it.
+file(MAKE_DIRECTORY ${web_headers}/sdl_mixer)
+file(CREATE_LINK ${sdl_mixer_SOURCE_DIR}/include ${web_headers}/sdl_mixer/SDL2 SYMBOLIC)
+target_include_directories(web_sdl_mixer SYSTEM INTERFACE ${web_headers}/sdl_mixer)
+add_library(PkgConfig::SDL2_MIXER ALIAS web_sdl_mixer)
 
 foreach(part Recast Detour DetourCrowd)
   file(GLOB part_sources ${recast_SOURCE_DIR}/${part}/Source/*.cpp)

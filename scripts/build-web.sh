@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the WebAssembly programs into build/web with Debian's emscripten:
 # laundry-shop.html (+ .js, .wasm, .data: the page, the game, its packaged
-# files) and laundry-sim.js (the headless game, for node).
+# files; laundry-sounds.data, the icons, the manifest, the service worker, and
+# .gz/.br copies beside them, see apps/web/package.mjs) and laundry-sim.js
+# (the headless game, for node). scripts/serve-web.mjs serves it.
 #
 # Third-party sources come from their upstream servers; without network set
-# LAUNDRY_OFFLINE_SOURCES to a folder holding the snapshots (SDL, zlib, imgui,
-# recastnavigation tarballs), for example ../shared/third_party.
+# LAUNDRY_OFFLINE_SOURCES to a folder holding the snapshots (SDL, SDL_mixer,
+# zlib, imgui, recastnavigation tarballs), for example ../shared/third_party.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh web
@@ -50,3 +52,5 @@ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 # emcc repeats its local-port notice on every compile: keep the log readable.
 cmake --build "$out" -j "${LAUNDRY_JOBS:-$(nproc)}" 2>&1 |
   { grep --line-buffered -v "^ports:WARNING: \(using local ports\|not grabbing local port\)" || true; }
+# The page's finishing touches: sounds' package, sizes, service worker, compressed copies.
+node apps/web/package.mjs "$out"

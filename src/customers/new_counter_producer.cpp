@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "floor/cash_pile.h"
 #include "floor/floor_money.h"
 #include "floor/collectable_item.h"
 #include "floor/game_manager.h"
@@ -76,6 +77,12 @@ engine::Routine NewCounterProducer::GiveMoney(long long items) {
     for (long long i = 0; i < items; ++i) {
         engine::GameObject* source = templateRef.get();
         if (!source) co_return;
+        CashPile* pile = cashPile.get();
+        if (pile && !pile->MakeRoom()) {
+            ++cashThrown_;  // a full pile took it in as worth
+            co_await engine::Seconds{splashMoneyData.splashInterval};
+            continue;
+        }
         GameManager* gm = GameManager::Instance();
         ::TemplateObjectManager* holder = gm ? gm->TemplateObjectManager() : nullptr;
         engine::GameObject* cash =
@@ -85,7 +92,8 @@ engine::Routine NewCounterProducer::GiveMoney(long long items) {
         if (cash) {
             cash->SetActive(true);
             if (auto* item = cash->GetComponent<CollectableItem>()) item->SetCollectableItemType(ECollectableItemType::Money);
-            if (auto* body = cash->GetComponent<engine::Rigidbody>())
+            if (pile) pile->Receive(cash);
+            else if (auto* body = cash->GetComponent<engine::Rigidbody>())
                 body->setVelocity(body->velocity() + engine::Vector3::right() * x + engine::Vector3::back() * z);
             ++cashThrown_;
         }
@@ -97,4 +105,5 @@ void NewCounterProducer::Reflect(engine::Reflector& r) {
     Producer::Reflect(r);
     r.Field("splashMoneyData", splashMoneyData);
     r.Field("counterQueueData", counterQueueData);
+    r.Field("cashPile", cashPile);
 }

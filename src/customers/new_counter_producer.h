@@ -3,7 +3,8 @@
 // one and, holding all it brought, pays: the counter throws out
 // count x bundleMoneyCount cash bundles, one every splash interval, each a
 // copy of finalPart (the cash template) launched with a random speed along
-// world right and world back.
+// world right and world back, or, with a cashPile, jumping onto that pile
+// (a full pile takes the payment in as worth; CashPile).
 //
 // Queue place i is the start point plus i x queueInterval along world +Z;
 // i = -1 names the last entry. Customers beyond maxInQueueCount are hidden
@@ -16,6 +17,7 @@
 #include "floor/producer.h"
 #include "platform/routine.h"
 
+class CashPile;
 class Customer;
 
 class NewCounterProducer : public Producer {
@@ -40,6 +42,7 @@ class NewCounterProducer : public Producer {
     // ---- settings
     SplashMoneyData splashMoneyData;
     CounterQueueData counterQueueData;
+    engine::Ref<CashPile> cashPile;  // where the cash goes; unset: thrown loose by physics
 
     // ---- run-time
     int bundleMoneyCount = 0;
@@ -53,7 +56,7 @@ class NewCounterProducer : public Producer {
     void CustomerGetCloth() { ForInputTakeOut(); }
     // Throws out count x bundleMoneyCount cash bundles over the following frames.
     void StartGiveMoney(int count);
-    // Cash bundles this counter has thrown out since it started.
+    // Cash bundles this counter has paid out since it started (those a full pile took in as worth too).
     long long CashThrown() const { return cashThrown_; }
     // Payments begun since it started (the feedback room rings the register for each).
     int PaymentsBegun() const { return paymentsBegun_; }

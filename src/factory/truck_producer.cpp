@@ -1,6 +1,7 @@
 #include "factory/truck_producer.h"
 
 #include "factory/factory_station.h"
+#include "floor/cash_pile.h"
 #include "floor/collectable_item.h"
 #include "floor/money_rotate.h"
 #include "floor/template_object_manager.h"
@@ -97,6 +98,11 @@ void TruckProducer::ProduceOneBundleCash() {
         engine::LogError(gameObject()->name() + ": no cash template (finalPart)");
         return;
     }
+    CashPile* pile = cashPile.get();
+    if (pile && !pile->MakeRoom()) {
+        bundlesThrown_ += 1;  // a full pile took it in as worth
+        return;
+    }
     GameManager* gm = GameManager::Instance();
     ::TemplateObjectManager* holder = gm ? gm->TemplateObjectManager() : nullptr;
     engine::Transform* t = tpl->transform();
@@ -116,6 +122,7 @@ void TruckProducer::ProduceOneBundleCash() {
         engine::LogError("零件缺少CollectableItem组件");
     }
     cash->SetActive(true);
+    if (pile) pile->Receive(cash);
     if (engine::Animator* body = truckExpandAnimator.get()) body->SetTrigger("Do");
     bundlesThrown_ += 1;
 }
@@ -130,4 +137,5 @@ void TruckProducer::Reflect(engine::Reflector& r) {
     r.Field("MoneyOrientation", MoneyOrientation);
     r.Field("truckExpandAnimator", truckExpandAnimator);
     r.Field("truckDoorAnimator", truckDoorAnimator);
+    r.Field("cashPile", cashPile);
 }

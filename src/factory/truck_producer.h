@@ -4,7 +4,8 @@
 // shrinks away, and bundleCount cash bundles pop out, the first one
 // ProduceInterval after the box was swallowed and the next ones every
 // splashInterval. The bundles are thrown by physics, land, spin and wait
-// for the player (MoneyRotate, MoneyCollector). The door closes 1 s after a
+// for the player (MoneyRotate, MoneyCollector); with a cashPile they jump
+// onto that pile instead (CashPile). The door closes 1 s after a
 // box vanishes with nothing left waiting; bundles already scheduled still
 // come out after that.
 #pragma once
@@ -13,6 +14,8 @@
 #include "factory/splash_money_data_new.h"
 #include "floor/producer.h"
 #include "platform/anim/animator.h"
+
+class CashPile;
 
 class TruckProducer : public Producer {
     ENGINE_COMPONENT(TruckProducer)
@@ -26,9 +29,10 @@ class TruckProducer : public Producer {
     int MoneyOrientation = 1;  // carried, not used
     engine::Ref<engine::Animator> truckExpandAnimator;  // trigger "Do" per bundle
     engine::Ref<engine::Animator> truckDoorAnimator;    // bool "IsOpen"
+    engine::Ref<CashPile> cashPile;  // where the cash goes; unset: thrown loose by physics
 
     bool HasInput() const { return hasInput_; }
-    // Bundles thrown out so far (whoever collected them since).
+    // Bundles paid out so far (whoever collected them since; those a full pile took in as worth too).
     long long BundlesThrown() const { return bundlesThrown_; }
     long long BoxesSwallowed() const { return boxesSwallowed_; }
 

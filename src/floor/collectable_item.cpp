@@ -25,7 +25,7 @@ void CollectableItem::OnMoneyCollected() {
     if (isCollected_) return;
     isCollected_ = true;
     if (auto* spin = GetComponent<MoneyRotate>()) spin->LeaveFloor();
-    if (::GoldManager* gold = FloorMoney::Manager()) gold->StartDoCash();
+    if (::GoldManager* gold = FloorMoney::Manager()) gold->StartDoCash(bundles_);
     else engine::LogError("CollectableItem: no GoldManager to credit a cash bundle to");
     engine::Destroy(gameObject());
 }

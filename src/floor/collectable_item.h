@@ -25,14 +25,19 @@ class CollectableItem : public TriggerCallBack {
 
     // Taken by a carrier: marks it and runs OnCollectorEnter; a second call does nothing.
     void OnCollected();
-    // A cash bundle taken by the money sensor: marks it, credits one bundle
-    // and destroys the object; OnCollectorEnter does not run. Once only.
+    // A cash bundle taken by the money sensor: marks it, credits what it is
+    // worth and destroys the object; OnCollectorEnter does not run. Once only.
     void OnMoneyCollected();
+    // How many bundles a cash bundle is worth: 1, more once a full pile
+    // has folded later payments into it.
+    int Bundles() const { return bundles_; }
+    void AddBundles(int n) { bundles_ += n; }
 
     void Reflect(engine::Reflector& r) override;
 
 private:
     bool isCollected_ = false;
+    int bundles_ = 1;
 };
 
 // The kind of the item an object carries; _NULL for none (or no object).

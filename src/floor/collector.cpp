@@ -259,8 +259,11 @@ engine::Routine Collector::UnloadRoutine(Ref<CollectingArea> area) {
             if (go && ItemKindOf(go.get()) == target->InputItemType()) work.push_back(go);
     }
     while (true) {
-        // Items destroyed in our hands (used up, converted) leave the work list.
-        std::erase_if(work, [](const Ref<GameObject>& r) { return !r; });
+        // Items destroyed in our hands (used up, converted) or no longer in them
+        // (given up to the waste basket meanwhile) leave the work list.
+        std::erase_if(work, [this](const Ref<GameObject>& r) {
+            return !r || std::find(collectedItemList.begin(), collectedItemList.end(), r) == collectedItemList.end();
+        });
         if (!area || !target || !IsInside(area.get()) || work.empty()) break;
 
         if (target->MaxInputAreaCount() - target->NowInputAreaCount() > 0) {

@@ -1,10 +1,12 @@
 #include "floor/gold_manager.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "data/game_consts.h"
 #include "data/game_saver.h"
+#include "floor/coin_book.h"
 #include "floor/game_manager.h"
 #include "platform/tween/ease_field.h"
 #include "platform/tween/tweens.h"
@@ -101,19 +103,22 @@ void GoldManager::SetNowMoney(int v) {
     RefreshText();
 }
 
-void GoldManager::AddBundleMoney() {
-    SetNowMoney(SaturatingAdd(NowMoney(), cashValue));
+void GoldManager::AddBundleMoney(int bundles) {
+    const int before = NowMoney();
+    SetNowMoney(SaturatingAdd(before, static_cast<int64_t>(cashValue) * std::max(bundles, 0)));
+    // What the money really rose by: a saturated sum credits only what fitted.
+    CoinBook::Current().Credit(static_cast<long long>(NowMoney()) - before);
     RefreshText();
 }
 
-void GoldManager::StartDoCash() {
+void GoldManager::StartDoCash(int bundles) {
     if (useFlyMoney && startTransform) {
-        StartRoutine(FlyMoney());
+        StartRoutine(FlyMoney(bundles));
         return;
     }
     if (useFlyMoney)
         engine::LogError("GoldManager: useFlyMoney is set but startTransform is empty; crediting at once");
-    AddBundleMoney();
+    AddBundleMoney(bundles);
 }
 
 void GoldManager::RefreshText() {
@@ -130,14 +135,14 @@ void GoldManager::Start() {
     if (moneyText) moneyText->setEnabled(false);
 }
 
-engine::Routine GoldManager::FlyMoney() {
+engine::Routine GoldManager::FlyMoney(int bundles) {
     ++flights_;
     engine::Transform* tpl = startTransform.get();
     engine::GameObject* copyGo =
         engine::Instantiate(tpl->gameObject(), tpl->position(), tpl->rotation(), tpl->parent());
     if (copyGo == nullptr) {
         --flights_;
-        AddBundleMoney();
+        AddBundleMoney(bundles);
         co_return;
     }
     copyGo->SetActive(true);
@@ -162,7 +167,7 @@ engine::Routine GoldManager::FlyMoney() {
         if (t >= flyToEndTime || !copy) {
             if (copy) engine::Destroy(copy.get());
             --flights_;
-            AddBundleMoney();
+            AddBundleMoney(bundles);
             co_return;
         }
         toEnd.Kill();

@@ -7,10 +7,11 @@
 // "$ N" in moneyText. Money never goes below 0 (negative writes are refused)
 // and saturates at the int32 limit instead of wrapping.
 //
-// Crediting a bundle (StartDoCash) either adds cashValue at once or first
+// Crediting a bundle (StartDoCash) either adds what it is worth (its bundles
+// x cashValue) at once or first
 // flies a copy of the cash icon startTransform to midTransform (randomly
 // displaced), then on to endTransfrom, and credits when it arrives. Several
-// flights may run at once; each credits exactly one cashValue.
+// flights may run at once; each credits exactly its bundles x cashValue.
 #pragma once
 #include <cstdint>
 
@@ -52,10 +53,11 @@ class GoldManager : public engine::Component {
     int BundleMoneyCount() const { return bundleMoneyCount; }
     int CashValue() const { return cashValue; }
 
-    // NowMoney + cashValue (saturating), then the label.
-    void AddBundleMoney();
-    // Credits one bundle: through the flying icon when useFlyMoney, else at once.
-    void StartDoCash();
+    // NowMoney + bundles x cashValue (saturating), then the label; the
+    // World's CoinBook notes what the money rose by.
+    void AddBundleMoney(int bundles = 1);
+    // Credits a bundle worth `bundles` bundles: through the flying icon when useFlyMoney, else at once.
+    void StartDoCash(int bundles = 1);
     // Level opened by itself only: moneyText = "$ " + NowMoney.
     void RefreshText();
     // Whether the money is the record's coin item.
@@ -70,6 +72,6 @@ class GoldManager : public engine::Component {
     void Reflect(engine::Reflector& r) override;
 
 private:
-    engine::Routine FlyMoney();
+    engine::Routine FlyMoney(int bundles);
     int flights_ = 0;
 };

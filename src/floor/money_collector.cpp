@@ -4,6 +4,7 @@
 
 #include "floor/collectable_item.h"
 #include "floor/collector.h"
+#include "floor/money_rotate.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/tween/tweens.h"
@@ -19,7 +20,17 @@ void MoneyCollector::OnTriggerEnter(engine::Collider& other) {
     CollectableItem* item = other.GetComponentInParent<CollectableItem>();
     if (item == nullptr || item->CollectableItemType() != ECollectableItemType::Money) return;
     if (item->IsCollected()) return;
+    // Touching a pile takes all of it, each bundle on its own flight.
+    const MoneyRotate* rotate = item->GetComponent<MoneyRotate>();
+    if (CashPile* pile = rotate ? rotate->Pile() : nullptr) {
+        for (CollectableItem* bundle : pile->Bundles())
+            if (!flying_.contains(bundle)) Take(bundle);
+        return;
+    }
+    if (!flying_.contains(item)) Take(item);
+}
 
+void MoneyCollector::Take(CollectableItem* item) {
     engine::GameObject* bundle = item->gameObject();
     if (auto* body = bundle->GetComponent<engine::Rigidbody>()) body->setIsKinematic(true);
     std::vector<engine::Collider*> colliders;
@@ -39,6 +50,11 @@ void MoneyCollector::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine MoneyCollector::FlyToPerson(engine::Ref<CollectableItem> item) {
     ++flights_;
+    CollectableItem* const key = item.get();
+    flying_.insert(key);
+    // A bundle still jumping onto its pile stops jumping (piled bundles do not spin).
+    if (const auto* rotate = item->GetComponent<MoneyRotate>(); rotate && rotate->Pile())
+        engine::Tweens::Kill(item->transform());
     float t = 0.0f;
     engine::Tween move;
     engine::Tween shrink;
@@ -59,6 +75,7 @@ engine::Routine MoneyCollector::FlyToPerson(engine::Ref<CollectableItem> item) {
         co_await engine::NextFrame{};
         t += engine::Time::deltaTime();
     }
+    flying_.erase(key);
     --flights_;
 }
 

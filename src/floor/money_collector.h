@@ -2,8 +2,11 @@
 // being a physical body and flies onto the carrier (shrinking to nothing),
 // its flight retargeted every frame at the carrier's position plus
 // PickMoneyOffset with the time left; it is taken (credited once) when it
-// comes within 1 unit of the carrier or its time is up.
+// comes within 1 unit of the carrier or its time is up. Touching a bundle
+// of a cash pile takes the whole pile.
 #pragma once
+#include <unordered_set>
+
 #include "platform/engine.h"
 
 class Collector;
@@ -22,6 +25,8 @@ class MoneyCollector : public engine::Component {
     void Reflect(engine::Reflector& r) override;
 
 private:
+    void Take(CollectableItem* item);
     engine::Routine FlyToPerson(engine::Ref<CollectableItem> item);
     int flights_ = 0;
+    std::unordered_set<const CollectableItem*> flying_;  // each bundle flies once
 };

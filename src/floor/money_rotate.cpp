@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "floor/cash_pile.h"
 #include "floor/loose_cash.h"
 #include "platform/game_object.h"
 #include "platform/physics/collider.h"
@@ -28,13 +29,24 @@ void MoneyRotate::OnEnable() { JoinFloor(); }
 void MoneyRotate::OnDisable() { LooseCash::Current().Remove(*this); }
 
 void MoneyRotate::JoinFloor() {
-    if (hasCollidedWithGround_ && !taken_ && isActiveAndEnabled())
+    if (hasCollidedWithGround_ && !flying_ && !taken_ && isActiveAndEnabled())
         LooseCash::Current().Add(*this, transform()->position());
 }
 
 void MoneyRotate::LeaveFloor() {
     taken_ = true;
     LooseCash::Current().Remove(*this);
+}
+
+void MoneyRotate::FlyToPile(CashPile* pile) {
+    pile_ = pile;
+    hasCollidedWithGround_ = true;
+    flying_ = true;
+}
+
+void MoneyRotate::LieOnPile() {
+    flying_ = false;
+    JoinFloor();
 }
 
 void MoneyRotate::OnCollisionEnter(engine::Collision& collision) {

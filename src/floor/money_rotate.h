@@ -5,8 +5,10 @@
 // its pick-up trigger stay put, so a floor of spinning cash gives the
 // physics nothing to redo each frame. Bundles live on their
 // own physics layer, which does not meet itself: a floor or a pile of cash
-// is not thousands of bundles reporting each other.
+// is not thousands of bundles reporting each other. A bundle thrown onto a
+// cash pile (CashPile) does neither: it jumps to its place and lies still.
 #pragma once
+#include "floor/cash_pile.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/transform.h"
@@ -31,6 +33,12 @@ class MoneyRotate : public engine::Component {
     void LandOnGround();
     // Taken: no longer lying on the floor for anyone looking for cash.
     void LeaveFloor();
+    // On its way to a place on a cash pile: no floor landing, no spin.
+    void FlyToPile(CashPile* pile);
+    // Arrived: lying on the pile, where it stays still.
+    void LieOnPile();
+    // The pile it belongs to; nullptr for a bundle lying loose.
+    CashPile* Pile() const { return pile_.get(); }
     void Reflect(engine::Reflector& r) override;
 
 private:
@@ -39,6 +47,8 @@ private:
 
     bool hasCollidedWithGround_ = false;
     bool taken_ = false;
+    bool flying_ = false;  // to a pile, not lying yet
     int looseIndex_ = -1;  // place in the World's LooseCash while lying there
+    engine::Ref<CashPile> pile_;
     engine::Tween spin_;
 };

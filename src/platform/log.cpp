@@ -41,6 +41,30 @@ std::string Demangle(const char* name) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In a page each line goes to the console at its own level; under node (the
+// tools) to stderr, as natively, so that stdout keeps only their reports.
+EM_JS(void, EchoToConsole, (int level, const char* line), {
+    const text = UTF8ToString(line);
+    if (typeof window === 'undefined') { err(text); return; }
+    (level === 0 ? console.error : level === 1 ? console.warn : console.log)(text);
+});
+#endif
+
+namespace {
+
+void Echo(LogType type, const std::string& msg) {
+#ifdef __EMSCRIPTEN__
+    const std::string line = std::string("[") + LogTypeName(type) + "] " + msg;
+    const bool error = type == LogType::Error || type == LogType::Assert || type == LogType::Exception;
+    EchoToConsole(error ? 0 : type == LogType::Warning ? 1 : 2, line.c_str());
+#else
+    std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), msg.c_str());
+#endif
+}
+
+}  // namespace
+
 const char* LogTypeName(LogType t) {
     switch (t) {
         case LogType::Error: return "Error";
@@ -112,7 +136,7 @@ void Log(LogType type, std::string_view text) {
     auto& s = State();
     std::string msg(text);
     std::string stack = type == LogType::Log ? std::string() : CaptureStackTrace(1);
-    if (s.echo) std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), msg.c_str());
+    if (s.echo) Echo(type, msg);
     if (s.depth > 4) return;
     ++s.depth;
     // Copy: a listener may subscribe or unsubscribe while being told.

@@ -99,6 +99,13 @@ bool NearestCash(const AutopilotSight& sight, const engine::Vector3& from, engin
     return best < std::numeric_limits<float>::infinity();
 }
 
+// The machine with less waiting; on a tie the one that has washed less (a machine
+// bought late is not left idle behind the first ones).
+bool Emptier(const WashingMachine& a, const WashingMachine& b) {
+    if (a.NowInputAreaCount() != b.NowInputAreaCount()) return a.NowInputAreaCount() < b.NowInputAreaCount();
+    return a.WashedCount() < b.WashedCount();
+}
+
 bool Working(const Collector& c, bool output) {
     return output ? c.loadRoutine().IsRunning() : c.unloadRoutine.IsRunning();
 }
@@ -221,7 +228,7 @@ bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Targ
         if (!Active(best) || best->IsInputAreaFull()) {
             best = nullptr;
             for (WashingMachine* m : shop.machines)
-                if (!m->IsInputAreaFull() && (!best || m->NowInputAreaCount() < best->NowInputAreaCount())) best = m;
+                if (!m->IsInputAreaFull() && (!best || Emptier(*m, *best))) best = m;
         }
         dirtyTarget_ = best;
         if (best) return go(best->inputArea.get());

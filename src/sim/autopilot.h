@@ -5,7 +5,8 @@
 //
 //   1. stay in an area that is still loading or unloading for it
 //   2. room in the hands and a machine whose output is full: empty it first
-//   3. dirty bundles: the input of the least-filled machine with room
+//   3. dirty bundles: the input of the least-filled machine with room (on a
+//      tie the one that has washed least, so a machine bought late is used)
 //   4. clean bundles: a pick-up counter's input with room
 //   5. empty hands: cash lying on the floor
 //   6. room in the hands: dirty bundles at a drop-off counter while the
@@ -17,7 +18,9 @@
 //
 // Before the work (autopilot_shopping.cpp): with the money for it, walk onto
 // the cheapest unlock zone the level's goal asks for and stand there while it
-// drains (a level without a goal keeps its money); or walk
+// drains (a level without a goal keeps its money; a zone that does not drain,
+// entered before the money came, is left for ten seconds of work, since it
+// drains only when walked into again); or walk
 // into the director's or the HR station's zone and tap the panel button of
 // an upgrade or a hire that leaves the next zone in reach (it costs at most
 // kOfferSharePercent of what the zone still asks; any, once no zone is

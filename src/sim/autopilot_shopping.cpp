@@ -101,7 +101,10 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
                 stand = true;
                 return true;
             }
+            // Entered with no money, it drains only once walked out and back
+            // in: work elsewhere for a while first.
             errand_ = Errand{};
+            stationCooldown_ = kRetryAfter;
             return false;
         }
         if (money > 0) {
@@ -132,7 +135,7 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
     errand_ = Errand{};
 
     UnlockArea* zone = CheapestZone(sight_);
-    if (zone && money >= zone->RestGoldForUnlock) {
+    if (zone && money >= zone->RestGoldForUnlock && stationCooldown_ <= 0) {
         errand_.zone = zone;
         errand_.price = zone->RestGoldForUnlock;
         target.position = zone->transform()->position();

@@ -41,6 +41,13 @@ FactoryTimeline::Counts FactoryTimeline::Totals() const {
     return sum;
 }
 
+FactoryTimeline::Counts FactoryTimeline::RunTotals() const {
+    Counts sum = Totals();
+    const Counts now = StationTotals();
+    for (int i = 0; i < kCounts; ++i) sum[i] += now[i] >= seen_[i] ? now[i] - seen_[i] : now[i];
+    return sum;
+}
+
 void FactoryTimeline::Sample(double simSeconds) {
     if (simSeconds + 1e-9 < nextSample_) return;
     nextSample_ = simSeconds + kSampleSeconds;

@@ -27,6 +27,8 @@ public:
     bool SawFactory() const { return sawFactory_; }
     const std::vector<Counts>& PerWindow() const { return perWindow_; }
     Counts Totals() const;
+    // Totals with what the loaded stations made since the last sample, the windows untouched.
+    Counts RunTotals() const;
 
     // The loaded stations' totals now.
     static Counts StationTotals(bool* anyStation = nullptr);

@@ -58,7 +58,8 @@ long long BundlesCollected() {
     for (engine::GameObject* go : engine::World::Current()->objects()) {
         if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
         auto* item = go->GetComponent<CollectableItem>();
-        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money) ++lying;
+        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money)
+            lying += item->Bundles();
     }
     return thrown - lying;
 }

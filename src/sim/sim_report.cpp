@@ -22,8 +22,10 @@ std::string GameStateName() {
     return EGameStateName(controller ? controller->GameState() : EGameState::None);
 }
 
+}  // namespace
+
 // The floor's money where a level is loaded, else the record's coins.
-long long Money() {
+long long SimReport::Money() {
     if (GoldManager* gold = engine::FindObjectOfType<GoldManager>()) return gold->NowMoney();
     GameSaver& saver = GameSaver::Instance();
     if (!saver.AlreadyLoaded()) return 0;
@@ -31,12 +33,10 @@ long long Money() {
     return coin ? coin->count : 0;
 }
 
-long long CurrentLevelID() {
+long long SimReport::CurrentLevelID() {
     GameSaver& saver = GameSaver::Instance();
     return saver.AlreadyLoaded() ? saver.Record().levels.currentLevelID : 0;
 }
-
-}  // namespace
 
 namespace {
 std::vector<SimReport::Sampler>& Samplers() {

@@ -46,6 +46,10 @@ public:
 
     // The game's state now, with the run's information.
     static nlohmann::ordered_json Build(const SimRunInfo& info);
+
+    // The report's "money" and "currentLevelID" now (for keys that follow them over time).
+    static long long Money();
+    static long long CurrentLevelID();
 };
 
 #define SIM_REPORT_CAT2(a, b) a##b

@@ -34,6 +34,10 @@ SimTimeline& SimTimeline::Current() {
 
 void SimTimeline::Reset() { *this = SimTimeline(); }
 
+size_t SimTimeline::WindowOf(double t) {
+    return t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / kWindowSeconds - 1e-4)) - 1;
+}
+
 int SimTimeline::Count(const std::string& kind) const {
     return static_cast<int>(std::count_if(purchases_.begin(), purchases_.end(),
                                           [&](const Purchase& p) { return p.kind == kind; }));
@@ -84,14 +88,27 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
     }
 }
 
-void SimTimeline::NoteServed(double t) {
+namespace {
+long long ServedByLoadedSpawners() {
     long long now = 0;
     for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) now += s->ServedCount();
+    return now;
+}
+}  // namespace
+
+long long SimTimeline::ServedSoFar() const {
+    long long sum = 0;
+    for (long long n : servedPerWindow_) sum += n;
+    const long long now = ServedByLoadedSpawners();
+    return sum + (now < servedSeen_ ? now : now - servedSeen_);
+}
+
+void SimTimeline::NoteServed(double t) {
+    const long long now = ServedByLoadedSpawners();
     if (now < servedSeen_) servedSeen_ = 0;  // a spawner went away with its scene
     const long long fresh = now - servedSeen_;
     servedSeen_ = now;
-    // Window w holds (120 w, 120 (w + 1)]: a sample at the end of a window still belongs to it.
-    const size_t window = t <= 0 ? 0 : static_cast<size_t>(std::ceil(t / kWindowSeconds - 1e-4)) - 1;
+    const size_t window = WindowOf(t);
     if (servedPerWindow_.size() <= window) servedPerWindow_.resize(window + 1, 0);
     servedPerWindow_[window] += fresh;
     if (fresh > 0 && firstServedAt_ < 0) firstServedAt_ = t;

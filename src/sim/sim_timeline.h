@@ -6,6 +6,7 @@
 // a won level moves on within frames. Served counts survive scene changes: a spawner that goes away keeps
 // what it served. The report keys read it at the end of the run.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     };
 
     static SimTimeline& Current();
+    // The 2-minute window of a moment: window w holds (120 w, 120 (w + 1)], so
+    // a sample at the end of a window still belongs to it.
+    static size_t WindowOf(double t);
 
     void Reset();
     // `force`: sample now whatever the time (the run's last step).
@@ -48,6 +52,8 @@ public:
     const std::vector<LevelMoment>& LevelsStarted() const { return levelsStarted_; }
     const std::vector<LevelMoment>& LevelsWon() const { return levelsWon_; }
     const std::vector<long long>& ServedPerWindow() const { return servedPerWindow_; }
+    // Customers served in the run so far, this moment included (spawners of levels gone count).
+    long long ServedSoFar() const;
     int Count(const std::string& kind) const;
     // The most helpers on a roster at once (hired or set in the scene); < 0: no roster seen.
     int MostHelpers() const { return mostHelpers_; }

@@ -104,14 +104,20 @@ void Helper::Interrupt() {
 
 bool Helper::StraightenHand() {
     if (IsHandEmpty()) return false;
+    // Idle beside an output, the collector may load clean clothes on its own: carry them on
+    // like any other load instead of standing still with them for good.
+    const ECollectableItemType kind = ItemKindOf(collector_->CollectedItemList().front().get());
     for (const auto& go : collector_->CollectedItemList()) {
-        if (ItemKindOf(go.get()) != ECollectableItemType::DirtyCloth) {
+        if (ItemKindOf(go.get()) != kind) {
             engine::LogError("助手AI遇到未知错误");
             return true;
         }
     }
     HasBeganPollingOutut = false;
-    RetargetFor(ECollectableItemType::DirtyCloth);
+    if (!RetargetFor(kind)) {
+        engine::LogError("助手AI遇到未知错误");
+        return true;
+    }
     engine::LogInfo("<color=red>-Debug- 经过非空手纠错后重新轮询输入</color>");
     StartRoutine(PollingInput());
     return true;

@@ -13,6 +13,7 @@
 #include "staff/worker_manager.h"
 #include "staff/worker_move.h"
 #include "upgrades/ui_target.h"
+#include "upgrades/upgrade_panel.h"
 #include "upgrades/upgrade_ui.h"
 
 ENGINE_REGISTER_COMPONENT(HR);
@@ -22,11 +23,11 @@ namespace {
 using Offer = StationPanel::Offer;
 const Offer kOffers[] = {
     Offer::Of(&UITarget::WorkerHire, &HR::hireWorkerUI, &HR::RestGoldForHire, &HR::GoldForHire, &HR::IsFullWorker,
-              &HR::HireNewWorker),
+              &HR::HireNewWorker, &HR::HireGives),
     Offer::Of(&UITarget::WorkerSpeed, &HR::upgradeSpeedUI, &HR::RestGoldForSpeed, &HR::GoldForSpeed, &HR::IsFullSpeed,
-              &HR::UpgradeWorkerSpeed),
+              &HR::UpgradeWorkerSpeed, &HR::SpeedGives),
     Offer::Of(&UITarget::WorkerCapacity, &HR::upgradeCapacityUI, &HR::RestGoldForCapacity, &HR::GoldForCapacity,
-              &HR::IsFullCapacity, &HR::UpgradeWorkerCapacity),
+              &HR::IsFullCapacity, &HR::UpgradeWorkerCapacity, &HR::CapacityGives),
 };
 
 }  // namespace
@@ -109,6 +110,28 @@ StaffErrand* HR::CloneWorker() {
     }
     clone->SetActive(true);
     return staff;
+}
+
+std::string HR::HireGives() const {
+    const ::WorkerManager* roster = workerManager_.get();
+    if (!roster) return {};
+    const std::string now = "Staff " + std::to_string(roster->WorkerCount());
+    return roster->IsFullWorker() ? now + " max" : now + "->" + std::to_string(roster->WorkerCount() + 1);
+}
+
+std::string HR::SpeedGives() const {
+    const ::WorkerMove* move = workerMove_.get();
+    if (!move) return {};
+    return UpgradePanel::NextLevelText(move->moveDataList, move->MoveLevel(), [](const ::WorkerMove::MoveData& row) {
+        return UpgradePanel::OneDecimal(row.moveSpeed);
+    });
+}
+
+std::string HR::CapacityGives() const {
+    const ::Collector* c = collector_.get();
+    if (!c) return {};
+    return UpgradePanel::NextLevelText(c->CollectorDataList(), c->CollectorLevel(),
+                                       [](const CollectorData& row) { return std::to_string(row.MaxCollectCount()); });
 }
 
 bool HR::HireNewWorker() {

@@ -14,6 +14,7 @@
 // hire, speed and capacity buttons.
 // The roster's Start runs first (execution order), since this one reads it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/object.h"
@@ -51,6 +52,10 @@ class HR : public StationPanel {
     bool IsFullSpeed() const;
     int GoldForCapacity() const;
     bool IsFullCapacity() const;
+    // What the next hire or level gives ("Staff 3->4", "Lv 2: 3.4->3.8"; upgrade_panel.h).
+    std::string HireGives() const;
+    std::string SpeedGives() const;
+    std::string CapacityGives() const;
     // The three operations behind the buttons; false when refused (roster or level full).
     bool HireNewWorker();
     bool UpgradeWorkerSpeed();

@@ -1,6 +1,7 @@
 #include "upgrades/director.h"
 
 #include "floor/collector.h"
+#include "floor/collector_data.h"
 #include "floor/floor_money.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -8,11 +9,13 @@
 #include "floor/player_move_speed.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
+#include "player/player_move2.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 #include "upgrades/ui_target.h"
+#include "upgrades/upgrade_panel.h"
 #include "upgrades/upgrade_ui.h"
 
 // After the player and the machines, whose prices it reads at Start.
@@ -23,11 +26,13 @@ namespace {
 using Offer = StationPanel::Offer;
 const Offer kOffers[] = {
     Offer::Of(&UITarget::PlayerSpeed, &Director::upgradeSpeedUI, &Director::RestGoldForSpeed, &Director::GoldForSpeed,
-              &Director::IsFullSpeed, &Director::UpgradePlayerSpeed),
+              &Director::IsFullSpeed, &Director::UpgradePlayerSpeed, &Director::SpeedGives),
     Offer::Of(&UITarget::PlayerCapacity, &Director::upgradeCapacityUI, &Director::RestGoldForCapacity,
-              &Director::GoldForCapacity, &Director::IsFullCapacity, &Director::UpgradePlayerCapacity),
+              &Director::GoldForCapacity, &Director::IsFullCapacity, &Director::UpgradePlayerCapacity,
+              &Director::CapacityGives),
     Offer::Of(&UITarget::WashingSpeed, &Director::upgradeWashingUI, &Director::RestGoldForWashing,
-              &Director::GoldForWashing, &Director::IsFullWahsing, &Director::UpgradeWashingSpeed),
+              &Director::GoldForWashing, &Director::IsFullWahsing, &Director::UpgradeWashingSpeed,
+              &Director::WashingGives),
 };
 
 }  // namespace
@@ -84,6 +89,30 @@ int Director::GoldForWashing() const {
 bool Director::IsFullWahsing() const {
     WashingMachine* m = originMachine();
     return !m || m->IsFullLevel();
+}
+
+std::string Director::SpeedGives() const {
+    ::Player* p = Player();
+    const auto* move = p ? dynamic_cast<const PlayerMove2*>(p->PlayerMove()) : nullptr;
+    if (!move) return {};
+    return UpgradePanel::NextLevelText(move->moveDataList, move->MoveLevel(),
+                                       [](const MoveData& row) { return UpgradePanel::OneDecimal(row.moveSpeed); });
+}
+
+std::string Director::CapacityGives() const {
+    ::Player* p = Player();
+    const ::Collector* c = p ? p->Collector() : nullptr;
+    if (!c) return {};
+    return UpgradePanel::NextLevelText(c->CollectorDataList(), c->CollectorLevel(),
+                                       [](const CollectorData& row) { return std::to_string(row.MaxCollectCount()); });
+}
+
+std::string Director::WashingGives() const {
+    const WashingMachine* m = originMachine();
+    if (!m) return {};
+    return UpgradePanel::NextLevelText(m->producerDatasList, m->NowLevel(), [](const ProducerData& row) {
+        return UpgradePanel::OneDecimal(row.ProduceInterval()) + "s";
+    });
 }
 
 bool Director::UpgradePlayerSpeed() {

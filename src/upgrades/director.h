@@ -8,6 +8,8 @@
 // levels, the first washing machine's level); the station caches the price
 // of each next level in RestGoldFor*.
 #pragma once
+#include <string>
+
 #include "platform/object.h"
 #include "upgrades/station_panel.h"
 
@@ -40,6 +42,11 @@ class Director : public StationPanel {
     bool IsFullCapacity() const;
     int GoldForWashing() const;
     bool IsFullWahsing() const;
+
+    // What the next level of each gives ("Lv 2: 4.5->5.0"; upgrade_panel.h).
+    std::string SpeedGives() const;
+    std::string CapacityGives() const;
+    std::string WashingGives() const;
 
     // Each refuses at the last level with a grey line and returns false.
     bool UpgradePlayerSpeed();

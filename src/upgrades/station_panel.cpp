@@ -1,5 +1,6 @@
 #include "upgrades/station_panel.h"
 
+#include "data/game_saver.h"
 #include "floor/floor_money.h"
 #include "floor/gold_manager.h"
 #include "floor/trigger_call_back.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/reflect.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/world.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/upgrade_panel.h"
@@ -84,7 +86,9 @@ engine::Routine StationPanel::ResetUI() {
 }
 
 void StationPanel::RefreshPrice(const Offer& offer) {
-    UpgradePanel::RefreshPrice((this->*offer.ui).get(), (this->*offer.isFull)(), this->*offer.rest);
+    UpgradeUI* ui = (this->*offer.ui).get();
+    UpgradePanel::RefreshPrice(ui, (this->*offer.isFull)(), this->*offer.rest);
+    if (engine::Text* line = ui ? ui->LevelText() : nullptr) line->text = (this->*offer.gives)();
 }
 
 void StationPanel::RefreshLabels() {
@@ -108,6 +112,7 @@ void StationPanel::Buy(const Offer& offer) {
     RefreshLabels();
     CheckMoney();
     gold->RefreshText();
+    GameSaver::Instance().Save();  // phones stop apps without warning: a purchase is kept at once
 }
 
 void StationPanel::ReflectPanel(engine::Reflector& r) {

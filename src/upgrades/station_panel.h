@@ -17,6 +17,7 @@
 #pragma once
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -45,7 +46,8 @@ public:
 
     // One thing the station sells: its button in the UITarget, the station's
     // field for it, the price asked now, the next price, whether at the last
-    // level, and the purchase (false when refused). Made with Of().
+    // level, the purchase (false when refused) and the line telling what the
+    // next level gives (the button's levelText). Made with Of().
     struct Offer {
         UpgradeUI* (UITarget::*button)() const;
         engine::Ref<UpgradeUI> StationPanel::*ui;
@@ -53,17 +55,20 @@ public:
         int (StationPanel::*price)() const;
         bool (StationPanel::*isFull)() const;
         bool (StationPanel::*apply)();
+        std::string (StationPanel::*gives)() const;
 
         // The station's own members, seen from the panel (the station is a StationPanel).
         template <class S>
         static constexpr Offer Of(UpgradeUI* (UITarget::*button)() const, engine::Ref<UpgradeUI> S::*ui, int S::*rest,
-                                  int (S::*price)() const, bool (S::*isFull)() const, bool (S::*apply)()) {
+                                  int (S::*price)() const, bool (S::*isFull)() const, bool (S::*apply)(),
+                                  std::string (S::*gives)() const) {
             return {button,
                     static_cast<engine::Ref<UpgradeUI> StationPanel::*>(ui),
                     static_cast<int StationPanel::*>(rest),
                     static_cast<int (StationPanel::*)() const>(price),
                     static_cast<bool (StationPanel::*)() const>(isFull),
-                    static_cast<bool (StationPanel::*)()>(apply)};
+                    static_cast<bool (StationPanel::*)()>(apply),
+                    static_cast<std::string (StationPanel::*)() const>(gives)};
         }
     };
 

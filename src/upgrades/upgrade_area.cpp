@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/game_saver.h"
 #include "floor/game_manager.h"
 #include "floor/player.h"
 #include "platform/game_object.h"
@@ -89,6 +90,7 @@ engine::Routine UpgradeArea::OnAreaEnter() {
         }
         if (!notPushPlayerOut) PushPlayerOut();
         upgradeAction();
+        GameSaver::Instance().Save();  // phones stop apps without warning: a purchase is kept at once
         break;
     }
     RewindAnimation();

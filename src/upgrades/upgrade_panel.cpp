@@ -1,5 +1,6 @@
 #include "upgrades/upgrade_panel.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/game_object.h"
@@ -36,6 +37,11 @@ void CheckMoney(UpgradeUI* ui, bool isFull, int price, int money, const engine::
         Set(ui, true, false, &notEnoughColor);
     else
         Set(ui, false, true, &white);
+}
+
+std::string OneDecimal(float v) {
+    const long tenths = std::lround(v * 10.0f);
+    return std::to_string(tenths / 10) + "." + std::to_string(std::labs(tenths % 10));
 }
 
 void SetShown(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {

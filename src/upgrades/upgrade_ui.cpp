@@ -12,4 +12,5 @@ void UpgradeUI::Reflect(engine::Reflector& r) {
     r.Field("button", button);
     r.Field("priceText", priceText);
     r.Field("mask", mask);
+    r.Field("levelText", levelText);
 }

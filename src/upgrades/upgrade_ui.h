@@ -1,6 +1,6 @@
 // UpgradeUI: one button of the upgrade panel: the button that buys, its
-// price label ("MAX" at the last level) and the mask shown over it while the
-// price cannot be paid. Only a directory: the station that owns the panel
+// price label ("MAX" at the last level), the mask shown over it while the
+// price cannot be paid and, when set, the line telling what the next level gives. Only a directory: the station that owns the panel
 // (director, HR) drives all three.
 #pragma once
 #include "platform/component.h"
@@ -14,10 +14,12 @@ class UpgradeUI : public engine::Component {
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::GameObject> mask;
+    engine::Ref<engine::Text> levelText;
 
     engine::Button* Button() const { return button.get(); }
     engine::Text* PriceText() const { return priceText.get(); }
     engine::GameObject* Mask() const { return mask.get(); }
+    engine::Text* LevelText() const { return levelText.get(); }
 
     void Reflect(engine::Reflector& r) override;
 };

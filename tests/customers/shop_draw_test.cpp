@@ -1,10 +1,13 @@
 // The first shop as drawn in a real window after its first customers came
 // in (left in the build folder as shop_draw.png): the customers' shirts,
-// the counters and the door show; and the fully grown shop at work. Skips
-// without a display.
+// the counters and the door show; the fully grown shop at work; and the
+// pick-up counter's pile after more payments than it has places, nobody
+// collecting (pickup_pile_draw.png). Skips without a display.
 #include <cstdlib>
 
 #include "customers_fixture.h"
+#include "floor/cash_pile.h"
+#include "platform/render/camera.h"
 #include "foundation/sprite_atlas_resolver.h"
 #include "sim/shop_grower.h"
 #include "staff/worker_manager.h"
@@ -64,4 +67,31 @@ TEST_F(ShopDrawTest, GrownShopWithHelpersAtWork) {
         mustard += shot.rgba[i] > 170 && shot.rgba[i + 1] > 110 && shot.rgba[i + 1] < 190 && shot.rgba[i + 2] < 90 &&
                    shot.rgba[i] - shot.rgba[i + 2] > 110;
     EXPECT_GT(mustard, 300) << "helpers at work";
+}
+
+TEST_F(ShopDrawTest, ThePickUpCountersUncollectedPileStandsTidyAtItsBound) {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
+    Step(2, 1.0f / 30);
+    NewCounterProducer* counter = PickCounter("PickUpCounter");
+    ASSERT_NE(counter, nullptr);
+    CashPile* pile = counter->cashPile.get();
+    ASSERT_NE(pile, nullptr);
+    GameObject::Find("Player")->transform()->setPosition({1, 0, -7});  // beside the pile, out of its reach
+    // Customers paying for 35 items: four bundles each, past the pile's places.
+    counter->StartGiveMoney(35);
+    for (int i = 0; i < 20 * 30; ++i) Step(1, 1.0f / 30);
+    EXPECT_EQ(counter->CashThrown(), 35 * 4);
+    EXPECT_EQ(pile->Count(), pile->Capacity()) << "no more objects than places";
+    EXPECT_EQ(pile->Worth(), 35 * 4) << "the payments past the bound raised the bundles lying there";
+
+    std::string error;
+    std::unique_ptr<draw_test::DrawWindow> window = draw_test::DrawWindow::Open(world, error);
+    ASSERT_TRUE(window) << error;
+    KX::InstallSpriteAtlasResolver();
+    const draw_test::Shot shot = window->Capture("pickup_pile_draw", 20);
+    ASSERT_FALSE(shot.rgba.empty());
+    const Vector3 at = Camera::main()->WorldToScreenPoint(pile->transform()->position());
+    const int green = draw_test::CashGreenAround(shot, {at.x, at.y}, 120, 80);
+    EXPECT_GT(green, 2000) << "a big pile of cash by the pick-up counter";
 }

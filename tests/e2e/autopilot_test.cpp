@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/balance_targets.h"
 #include "support/shop_report.h"
 #include "support/sim_process.h"
 
@@ -40,14 +41,14 @@ TEST_F(AutopilotTest, FiveMinutesServeCustomersPayExactlyAndRepeat) {
     ASSERT_TRUE(first.is_object());
     EXPECT_EQ(first["gameState"], "GamePlaying");
     EXPECT_EQ(first["activeScene"], "Level_3010101");
-    EXPECT_GE(first["customersServed"].get<int>(), 10) << "paid and destroyed";
+    EXPECT_TRUE(MeetsTarget(first, "servedBy5min")) << "paid and destroyed";
     ASSERT_TRUE(first["startMoney"].is_number());
     ASSERT_TRUE(first["cashValue"].is_number());
     const long long collected = first["bundlesCollected"].get<long long>();
     EXPECT_GT(collected, 0);
     EXPECT_EQ(first["money"].get<long long>() - first["startMoney"].get<long long>() + ReportSpent(first),
               collected * first["cashValue"].get<long long>());
-    EXPECT_GE(first["unlocksBought"].get<int>(), 2) << "the shop grows";
+    EXPECT_TRUE(MeetsTarget(first, "zonesBy5min")) << "the shop grows";
     EXPECT_EQ(first["countsConsistent"], true);
 
     nlohmann::json second = Run("second", code, err);

@@ -89,9 +89,10 @@ void CheckRun(const json& r) {
 }  // namespace
 
 TEST_F(FactoryGrowthTest, TheWholeGameOnEverySeedGrowsTheFactoryToItsWin) {
-    const std::vector<json> reports = AutopilotSeeds(kSeeds, kSeconds);
+    const std::vector<SimRun> runs = RunAutopilotSeeds(dir, kSeeds, kSeconds);
     for (size_t i = 0; i < kSeeds.size(); ++i) {
         SCOPED_TRACE("seed " + std::to_string(kSeeds[i]));
-        CheckRun(reports[i]);
+        ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err.substr(runs[i].err.size() > 2000 ? runs[i].err.size() - 2000 : 0);
+        CheckRun(ReadJson(dir / ("seed" + std::to_string(kSeeds[i]) + ".json")));
     }
 }

@@ -471,8 +471,8 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     // (-3.5, -2) and the pick-up desk at (3.5, -2), each with its pad at
     // z = -3.35 on the player's side and its queue behind along +z. The
     // locked zone of the next machine lies at (0, -8): the route keeps off it.
-    // The pick-up counter throws its cash towards -z, so the player waits
-    // well left of it.
+    // The pick-up counter lays its cash on a pile at (3.5, -4.6), 2.4 wide,
+    // so the player waits left of it, beyond the reach of its cash sensor.
     Walker walk(game, {0.0, -6.0});
     const auto stand = [&](double seconds) { shots::SleepMs(static_cast<int>(seconds * 1000)); };
     std::string missed;
@@ -493,7 +493,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     stand(2.0);  // and whatever lies on the pad once the machine has swung round
     leg("5_pick_up", {{-2.8, -9.9}, {-2.6, -5.6}, {3.5, -5.2}, {3.5, -4.1}});
     stand(0.6);  // puts the washed bundles down, and goes before the customers pay
-    leg("6_out_of_the_cash", {{1.0, -4.1}});
+    leg("6_out_of_the_cash", {{0.4, -4.1}});
     // The customers take them and pay: watch for cash on its way or lying there.
     Shot cashShot;
     long cashSeen = 0;
@@ -508,7 +508,7 @@ TEST_F(RenderGameShots, ShopAtWorkWithCustomersClothesAndCash) {
     leg("8_machine_in_again", {{-6.2, -6.5}, {-6.2, -8.2}});
     stand(3.0);
     // (Wide of the locked zone's -x edge at -1.5: a touch of it pays the coins in.)
-    leg("9_look_over_the_shop", {{-2.6, -5.6}, {1.0, -4.1}});
+    leg("9_look_over_the_shop", {{-2.6, -5.6}, {0.4, -4.1}});
     stand(2.0);
     std::cout << walk.Log();
     if (!missed.empty()) std::cout << "legs not reached (blocked by customers or bundles?):" << missed << "\n";

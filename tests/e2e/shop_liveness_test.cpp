@@ -1,7 +1,8 @@
 // The first shop played by the autopilot on several seeds at once (one
 // child process each): every whole 2-minute window of play serves someone,
 // the first customer is served within half a minute, the shop grows by
-// purchases, and the books balance. A stall fails here even when the total
+// purchases, and the books balance (the figures' targets are the balance
+// targets of assets/balance/targets.json). A stall fails here even when the total
 // would look fine.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/balance_targets.h"
 #include "support/shop_report.h"
 #include "support/sim_process.h"
 
@@ -25,18 +27,18 @@ class ShopLivenessTest : public SimTest {};
 }  // namespace
 
 TEST_F(ShopLivenessTest, EveryWindowServesCustomersOnEverySeed) {
-    const std::vector<nlohmann::json> reports = AutopilotSeeds(kSeeds, kSeconds);
+    const std::vector<SimRun> runs = RunAutopilotSeeds(dir, kSeeds, kSeconds);
     for (size_t i = 0; i < kSeeds.size(); ++i) {
-        SCOPED_TRACE("seed " + std::to_string(kSeeds[i]));
-        const nlohmann::json& r = reports[i];
+        const int seed = kSeeds[i];
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const SimRun& run = runs[i];
+        ASSERT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
+        const nlohmann::json r = ReadJson(dir / ("seed" + std::to_string(seed) + ".json"));
         ASSERT_TRUE(r.is_object());
-        const auto& windows = r["servedPerWindow"];
-        ASSERT_EQ(windows.size(), static_cast<size_t>(kSeconds / 120));
-        for (size_t w = 0; w < windows.size(); ++w)
-            EXPECT_GT(windows[w].get<int>(), 0) << "nobody served in minutes " << 2 * w << " to " << 2 * w + 2;
-        ASSERT_TRUE(r["firstServedAt"].is_number());
-        EXPECT_LT(r["firstServedAt"].get<double>(), 30.0);
-        EXPECT_GE(r["unlocksBought"].get<int>(), 4) << r["purchases"].dump();
+        ASSERT_EQ(RunFigures::Windows(r).size(), static_cast<size_t>(kSeconds / 120));
+        EXPECT_TRUE(MeetsTarget(r, "emptyWindows")) << "served per window: " << r["servedPerWindow"].dump();
+        EXPECT_TRUE(MeetsTarget(r, "firstServedAt"));
+        EXPECT_TRUE(MeetsTarget(r, "zonesBy16min")) << r["purchases"].dump();
         EXPECT_EQ(r["countsConsistent"], true);
         EXPECT_EQ(r["money"].get<long long>() - r["startMoney"].get<long long>() + ReportSpent(r),
                   r["bundlesCollected"].get<long long>() * r["cashValue"].get<long long>())

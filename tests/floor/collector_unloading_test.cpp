@@ -137,6 +137,28 @@ TEST_F(CollectorUnloadingTest, AFullInputWaitsAndResumesWhenTheMachineTakesAnIte
     EXPECT_FALSE(collector->unloadRoutine.IsRunning());
 }
 
+// A full input keeps the routine waiting with its items; what leaves the
+// hands meanwhile (given up to the waste basket) is not handed over later:
+// the count in the hands never goes below what they hold.
+TEST_F(CollectorUnloadingTest, AnItemGivenUpWhileTheRoutineWaitsIsNotHandedOverAgain) {
+    Load(1);
+    Carry(ECollectableItemType::DirtyCloth);
+    Carry(ECollectableItemType::DirtyCloth);
+    EnterInput();
+    Step(3);
+    ASSERT_TRUE(collector->unloadRoutine.IsRunning());
+    ASSERT_EQ(collector->ItemsCountInHand(), 1);
+    GameObject* thrown = collector->GiveUpTop();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+
+    station->UseInput();
+    Step(30);
+    EXPECT_EQ(collector->ItemsCountInHand(), 0);
+    EXPECT_EQ(station->NowInputAreaCount(), 0) << "the given-up item never reached the input";
+    EXPECT_FALSE(collector->unloadRoutine.IsRunning());
+}
+
 TEST_F(CollectorUnloadingTest, WalkingOutOfAFullInputEndsTheRoutine) {
     Load(1);
     Carry(ECollectableItemType::DirtyCloth);

@@ -5,6 +5,7 @@
 #include "collector_fixture.h"
 #include "data/game_consts.h"
 #include "data/game_saver.h"
+#include "floor/coin_book.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
 #include "flow/event_manager.h"
@@ -143,9 +144,20 @@ TEST_F(MoneyTest, MoneySaturatesAtTheInt32LimitInsteadOfWrapping) {
     LoadMoney(R"("cashValue": 5, "nowMoney": 2147483645)");
     gold->AddBundleMoney();
     EXPECT_EQ(gold->NowMoney(), INT_MAX);
-    gold->AddBundleMoney();
+    gold->AddBundleMoney(3);
     EXPECT_EQ(gold->NowMoney(), INT_MAX);
     EXPECT_EQ(label->text, "$ 2147483647");
+    EXPECT_EQ(CoinBook::Current().credited(), 2) << "the book holds what the money really rose by";
+}
+
+TEST_F(MoneyTest, ABundleWorthSeveralCreditsThemAllAtOnceAndTheBookFollows) {
+    LoadMoney(R"("cashValue": 5, "nowMoney": 10)");
+    gold->AddBundleMoney(3);
+    EXPECT_EQ(gold->NowMoney(), 25);
+    gold->StartDoCash(2);
+    EXPECT_EQ(gold->NowMoney(), 35);
+    gold->SetNowMoney(0);  // spending is not in the book
+    EXPECT_EQ(CoinBook::Current().credited(), 25);
 }
 
 TEST_F(MoneyTest, InStartUpModeTheMoneyIsTheCoinItemAndEveryWriteRaisesItsEvent) {

@@ -159,7 +159,9 @@ TEST_F(HelperTest, TemplateNeverClaims) {
     EXPECT_FALSE(DropOffProducer()->hasOutputBeenOccupied);
 }
 
-TEST_F(HelperTest, NonEmptyHandOfCleanClothesStallsTheOutputPollUntilInterrupted) {
+// Idle beside a machine's output, the collector can load clean clothes by itself; the helper
+// carries them on (it used to log an error and stand with them for good).
+TEST_F(HelperTest, CleanClothesPickedUpDuringTheOutputPollAreCarriedToThePickUp) {
     LoadStaffShop(HelperObject("Bob", {0, 0, 0}, false));
     Helper* bob = GetInactiveHelper("Bob");
     bob->gameObject()->SetActive(true);
@@ -167,15 +169,7 @@ TEST_F(HelperTest, NonEmptyHandOfCleanClothesStallsTheOutputPollUntilInterrupted
     Step(1, kStep);  // polling output, empty hand
     GiveItem(bob, ECollectableItemType::CleanCloth);
     Step(2, kStep);
-    EXPECT_TRUE(logs.Contains("助手AI遇到未知错误"));
-    EXPECT_TRUE(bob->HasBeganPollingOutut) << "stalled";
-    Step(8, kStep);
-    EXPECT_EQ(bob->TargetProducer(), nullptr);
-
-    bob->nowHandleType = ECollectableItemType::CleanCloth;
-    bob->targetUnloadProdecerType = EProducerType::_NULL;
-    bob->Interrupt();
-    Step(2, kStep);
+    EXPECT_FALSE(logs.Contains("助手AI遇到未知错误"));
     EXPECT_EQ(bob->TargetProducer(), PickCounter());
     ASSERT_TRUE(StepUntil([&] { return bob->IsHandEmpty(); }, 20.0f));
     EXPECT_EQ(PickCounter()->NowInputAreaCount(), 1);

@@ -16,7 +16,8 @@ using namespace upgrades_test;
 
 namespace {
 
-// The shipped helper: speeds 3.0, 3.6, 4.2, 4.8 (prices 150, 400, 900), capacity 3..6 (150, 400, 900).
+// The shipped helper: speeds 3.0, 3.4, 3.8, 4.2, 4.6, 5.0 (prices 150, 350, 800, 1500, 2600),
+// capacity 3, 4, 5, 6, 8, 10 (the same prices).
 class HRTest : public UpgradesTest {
 protected:
     // A level entered through start-up with the roster (hiring prices `prices`), the
@@ -81,20 +82,20 @@ TEST_F(HRTest, RebuildsTheRosterAtStartFromTheSceneValues) {
         EXPECT_TRUE(h->gameObject()->activeInHierarchy());
         EXPECT_EQ(h->transform()->parent(), GameObject::Find("Staff")->transform());
         EXPECT_EQ(h->WorkerMove()->MoveLevel(), 1);
-        EXPECT_FLOAT_EQ(h->Agent()->speed(), 3.6f);
+        EXPECT_FLOAT_EQ(h->Agent()->speed(), 3.4f);
     }
     // Cloned where the template stands (they have had a few frames to set off).
     EXPECT_LT((helpers[0]->transform()->position() - tpl->transform()->position()).magnitude(), 0.5f);
     EXPECT_EQ(hr->RestGoldForHire, 300) << "row 2 of the hiring table";
-    EXPECT_EQ(hr->RestGoldForSpeed, 400) << "the template's level-1 price";
+    EXPECT_EQ(hr->RestGoldForSpeed, 350) << "the template's level-1 price";
     EnterZone();
     EXPECT_EQ(target->WorkerHire()->PriceText()->text, "300");
-    EXPECT_EQ(target->WorkerSpeed()->PriceText()->text, "400");
+    EXPECT_EQ(target->WorkerSpeed()->PriceText()->text, "350");
 }
 
 TEST_F(HRTest, AHireAfterTwoSpeedPurchasesWalksAtLevelTwo) {
     LoadStation("[100, 200, 0]");
-    SetMoney(150 + 400 + 100 + 900);
+    SetMoney(150 + 350 + 100 + 800);
     EnterZone();
     ASSERT_TRUE(target->BackgroundMenu()->activeInHierarchy());
     ASSERT_TRUE(target->WorkerUpgradeSubmenu()->activeInHierarchy());
@@ -109,14 +110,14 @@ TEST_F(HRTest, AHireAfterTwoSpeedPurchasesWalksAtLevelTwo) {
     ASSERT_EQ(helpers.size(), 1u);
     Step(1, kDt);
     EXPECT_EQ(helpers[0]->WorkerMove()->MoveLevel(), 2);
-    EXPECT_FLOAT_EQ(helpers[0]->Agent()->speed(), 4.2f);
+    EXPECT_FLOAT_EQ(helpers[0]->Agent()->speed(), 3.8f);
 
     Tap(target->WorkerSpeed()->Button());
     EXPECT_EQ(helpers[0]->WorkerMove()->MoveLevel(), 3) << "raised together with the template";
-    EXPECT_FLOAT_EQ(helpers[0]->Agent()->speed(), 4.8f);
+    EXPECT_FLOAT_EQ(helpers[0]->Agent()->speed(), 4.2f);
     EXPECT_EQ(hr->WorkerMove()->MoveLevel(), 3);
     EXPECT_EQ(Money(), 0);
-    EXPECT_EQ(target->WorkerSpeed()->PriceText()->text, "MAX");
+    EXPECT_EQ(target->WorkerSpeed()->PriceText()->text, "1500");
 }
 
 TEST_F(HRTest, CapacityPurchaseRaisesTheTemplateAndEveryHelper) {
@@ -127,7 +128,9 @@ TEST_F(HRTest, CapacityPurchaseRaisesTheTemplateAndEveryHelper) {
     EXPECT_EQ(Roster()->WorkerCapacityLevel(), 1);
     EXPECT_EQ(hr->Collector()->CollectorLevel(), 1);
     for (Helper* h : Helpers()) EXPECT_EQ(h->Collector()->MaxCountInHand(), 4);
-    EXPECT_EQ(target->WorkerCapacity()->PriceText()->text, "400");
+    EXPECT_EQ(target->WorkerCapacity()->PriceText()->text, "350");
+    EXPECT_EQ(target->WorkerCapacity()->LevelText()->text, "Lv 2: 4->5");
+    EXPECT_EQ(target->WorkerHire()->LevelText()->text, "Staff 2 max") << "a roster of two places";
     EXPECT_EQ(Money(), 0) << "the whole price of 150 is taken";
     EXPECT_TRUE(target->WorkerCapacity()->Mask()->activeSelf()) << "0 money left";
     EXPECT_FALSE(target->WorkerCapacity()->Button()->interactable);

@@ -75,9 +75,9 @@ TEST_F(WorkerMoveTest, UpgradeChangesAWalkingAgentsSpeedAtOnce) {
     PutOnDropOff();
     ASSERT_TRUE(StepUntil([&] { return agent->velocity().magnitude() > 2.5f; }, 3.0f));
     bob->WorkerMove()->Upgrade();
-    EXPECT_FLOAT_EQ(agent->speed(), 3.6f);
+    EXPECT_FLOAT_EQ(agent->speed(), 3.4f);
     Step(8, kStep);
     EXPECT_GT(agent->velocity().magnitude(), 3.2f) << "it walks faster";
     bob->WorkerMove()->SetMoveSpeed(9.0f);
-    EXPECT_FLOAT_EQ(agent->speed(), 3.6f) << "writing the stored speed leaves the agent alone";
+    EXPECT_FLOAT_EQ(agent->speed(), 3.4f) << "writing the stored speed leaves the agent alone";
 }

@@ -48,6 +48,19 @@ inline int CountNear(const Shot& shot, int r, int g, int b) {
     return n;
 }
 
+// How many pixels of the box of half-size (halfWidth, halfHeight) around
+// screen point `at` (origin bottom-left) are the green of cash notes.
+inline int CashGreenAround(const Shot& shot, engine::Vector2 at, int halfWidth, int halfHeight) {
+    int n = 0;
+    for (int y = static_cast<int>(at.y) - halfHeight; y <= static_cast<int>(at.y) + halfHeight; ++y)
+        for (int x = static_cast<int>(at.x) - halfWidth; x <= static_cast<int>(at.x) + halfWidth; ++x) {
+            if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+            const render_test::Rgb c = shot.At({static_cast<float>(x), static_cast<float>(y)});
+            n += c.g > c.r + 40 && c.g > c.b + 30;
+        }
+    return n;
+}
+
 // The PNG at `path`; empty when it cannot be read.
 inline Shot LoadShot(const std::string& path) {
     Shot shot;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,25 @@ inline SimRun RunSim(const std::vector<std::string>& args, const fs::path& outFi
     return run;
 }
 
+// The autopilot on each of `seeds` for `seconds`, one child process each, all
+// at once, in `dir`: seed N writes seedN.json (its report), seedN.out and
+// seedN.err, its data in seedN_data. The runs in the order of `seeds`.
+inline std::vector<SimRun> RunAutopilotSeeds(const fs::path& dir, const std::vector<int>& seeds, int seconds) {
+    std::vector<std::future<SimRun>> runs;
+    for (int seed : seeds) {
+        const std::string name = "seed" + std::to_string(seed);
+        runs.push_back(std::async(std::launch::async, [dir, seed, seconds, name] {
+            return RunSim({"--seconds", std::to_string(seconds), "--click", "startBtn", "--autopilot", "--seed",
+                           std::to_string(seed), "--data-dir", (dir / (name + "_data")).string(), "--report",
+                           (dir / (name + ".json")).string()},
+                          dir / (name + ".out"), dir / (name + ".err"));
+        }));
+    }
+    std::vector<SimRun> out;
+    for (auto& run : runs) out.push_back(run.get());
+    return out;
+}
+
 // A fresh folder per test (`dir`), removed afterwards; `data` inside it is
 // the data directory runs are usually given.
 class SimTest : public ::testing::Test {
@@ -109,30 +129,6 @@ protected:
         EXPECT_EQ(run.exitCode, 0) << run.err;
         const nlohmann::json report = ReadJson(dir / (name + ".json"));
         return report.is_discarded() ? nlohmann::json() : report;
-    }
-
-    // The autopilot from a new save for `seconds` on every seed at once, one
-    // child process each; the reports in seed order (null for a run that failed, the failure is the test's).
-    std::vector<nlohmann::json> AutopilotSeeds(const std::vector<int>& seeds, int seconds) {
-        std::vector<std::future<SimRun>> runs;
-        for (int seed : seeds) {
-            const std::string name = "seed" + std::to_string(seed);
-            runs.push_back(std::async(std::launch::async, [this, seed, seconds, name] {
-                return RunSim({"--seconds", std::to_string(seconds), "--click", "startBtn", "--autopilot", "--seed",
-                               std::to_string(seed), "--data-dir", (dir / (name + "_data")).string(), "--report",
-                               (dir / (name + ".json")).string()},
-                              "/dev/null", dir / (name + ".err"));
-            }));
-        }
-        std::vector<nlohmann::json> reports;
-        for (size_t i = 0; i < seeds.size(); ++i) {
-            const SimRun run = runs[i].get();
-            EXPECT_EQ(run.exitCode, 0) << "seed " << seeds[i] << ": "
-                                       << run.err.substr(run.err.size() > 2000 ? run.err.size() - 2000 : 0);
-            const nlohmann::json r = ReadJson(dir / ("seed" + std::to_string(seeds[i]) + ".json"));
-            reports.push_back(run.exitCode == 0 && !r.is_discarded() ? r : nlohmann::json());
-        }
-        return reports;
     }
 
     fs::path dir, data;

@@ -1,6 +1,8 @@
 // The director station: its panel found in the real game interface once
 // play begins, opened by the zone, and the three purchases reaching the
 // real player mover, collector and washing machines.
+#include <filesystem>
+
 #include "floor/collector.h"
 #include "floor/player.h"
 #include "floor/washing_machine.h"
@@ -28,8 +30,9 @@ std::string MachineRows(int price0, int price1) {
 
 class DirectorTest : public UpgradesTest {
 protected:
-    // A level entered through start-up: the shipped player (speed 100, 300,
-    // MAX; capacity 100, 300, 600, MAX), two machines (washing 200, 500, MAX
+    // A level entered through start-up: the shipped player (speed 4.5, 5.0,
+    // 5.5, 6.0, 6.5, 7.0 at 100, 250, 600, 1200, 2200, MAX; capacity 4, 5, 6,
+    // 8, 11, 14 at the same prices), two machines (washing 200, 500, MAX
     // on the first; other prices on the second) and the station, its zone at
     // (6, 0, 0). With `withUi`, GameUI is loaded beside it.
     void LoadStation(bool withUi = true) {
@@ -146,17 +149,38 @@ TEST_F(DirectorTest, ExactlyThePriceBuysAndShowsTheNextPrice) {
     EXPECT_TRUE(speed.interactable);
     EXPECT_FALSE(speed.mask);
     EXPECT_EQ(speed.color, Color::white());
+    // What the next level gives, beside the price.
+    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 1: 4.5->5.0");
+    EXPECT_EQ(target->PlayerCapacity()->LevelText()->text, "Lv 1: 4->5");
+    EXPECT_EQ(target->WashingSpeed()->LevelText()->text, "Lv 1: 2.5s->2.0s");
 
     Tap(target->PlayerSpeed()->Button());
+    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 2: 5.0->5.5");
     EXPECT_EQ(Money(), 0);
     EXPECT_EQ(Mover()->MoveLevel(), 1);
-    EXPECT_FLOAT_EQ(Mover()->MoveSpeed(), 5.5f);
-    EXPECT_EQ(director->RestGoldForSpeed, 300);
+    EXPECT_FLOAT_EQ(Mover()->MoveSpeed(), 5.0f);
+    EXPECT_EQ(director->RestGoldForSpeed, 250);
     speed = Look(target->PlayerSpeed());
-    EXPECT_EQ(speed.label, "300");
+    EXPECT_EQ(speed.label, "250");
     EXPECT_FALSE(speed.interactable) << "checked again after the purchase";
     EXPECT_TRUE(speed.mask);
     EXPECT_EQ(speed.color, kNotEnough);
+}
+
+// Phones stop apps without warning: a purchase reaches the slot at once.
+TEST_F(DirectorTest, APurchaseIsSavedAtOnce) {
+    GameSaver::Instance().Load();
+    LoadStation();
+    Play();
+    SetMoney(100);
+    EnterZone();
+    const std::filesystem::path slot = root_ / "data" / "SaveData_1";
+    std::filesystem::remove(slot);
+    Step();
+    ASSERT_FALSE(std::filesystem::exists(slot)) << "nothing else saves meanwhile";
+    Tap(target->PlayerSpeed()->Button());
+    ASSERT_EQ(Mover()->MoveLevel(), 1);
+    EXPECT_TRUE(std::filesystem::exists(slot)) << "the purchase saved the record";
 }
 
 TEST_F(DirectorTest, OneLessThanThePriceShowsTheMaskAndTheButtonIgnoresTaps) {
@@ -177,19 +201,22 @@ TEST_F(DirectorTest, TheLastLevelReadsMaxWithTheButtonDisabledAndNoMask) {
     test_support::LogCapture logs;
     LoadStation();
     Play();
-    SetMoney(1000);
+    SetMoney(5000);
     EnterZone();
-    Tap(target->PlayerSpeed()->Button());  // 100
-    Tap(target->PlayerSpeed()->Button());  // 300
-    EXPECT_EQ(Money(), 600);
+    for (int price : {100, 250, 600, 1200, 2200}) {
+        EXPECT_EQ(Look(target->PlayerSpeed()).label, std::to_string(price));
+        Tap(target->PlayerSpeed()->Button());
+    }
+    EXPECT_EQ(Money(), 650);
     EXPECT_TRUE(Mover()->IsFullLevel());
     Shown speed = Look(target->PlayerSpeed());
     EXPECT_EQ(speed.label, "MAX");
     EXPECT_FALSE(speed.interactable);
     EXPECT_FALSE(speed.mask);
+    EXPECT_EQ(target->PlayerSpeed()->LevelText()->text, "Lv 6: 7.0 max");
 
     Tap(target->PlayerSpeed()->Button());
-    EXPECT_EQ(Money(), 600);
+    EXPECT_EQ(Money(), 650);
     EXPECT_FALSE(director->UpgradePlayerSpeed());
     EXPECT_TRUE(HasLine(DebugLines(logs), "<color=grey>玩家速度已经满级了</color>"));
 
@@ -219,7 +246,7 @@ TEST_F(DirectorTest, MoneyCollectedWhileThePanelIsOpenEnablesNothingUntilTheNext
     Tap(target->PlayerCapacity()->Button());
     EXPECT_EQ(Money(), 900);
     EXPECT_EQ(Hands()->CollectorLevel(), 1);
-    EXPECT_EQ(Hands()->MaxCountInHand(), 6);
+    EXPECT_EQ(Hands()->MaxCountInHand(), 5);
 }
 
 TEST_F(DirectorTest, AWashingUpgradeRaisesEveryMachineAtTheFirstMachinesPrice) {

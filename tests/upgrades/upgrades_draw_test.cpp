@@ -1,12 +1,13 @@
 // The shipped first level drawn in a real window on the smallest portrait
 // size: an unlock zone's price readable from the game camera, its
 // burst of gold as it is paid, and the director's panel open over the level
-// while the player stands in its zone. The pictures stay in the build folder
+// while the player stands in its zone, each card telling what its next level gives. The pictures stay in the build folder
 // (upgrades_unlock_zone.png, upgrades_unlock_burst.png,
 // upgrades_director_panel.png). Skips without a display.
 #include "platform/render/camera.h"
 #include "platform/render/render_camera.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/text_mesh.h"
 #include "support/display_fixture.h"
 #include "upgrades/ui_target.h"
@@ -132,6 +133,20 @@ TEST_F(UpgradesDrawTest, TheDirectorsPanelOpensOverTheLevel) {
         const Rgb c = shot.At({r.x + r.width * 0.9f, r.y + r.height * 0.5f});
         const bool green = c.g > c.r + 50 && c.g > c.b + 20;
         EXPECT_EQ(green, e.affordable) << e.ui->name() << " " << c.r << "," << c.g << "," << c.b;
+    }
+    // Under each title, the line telling what the next level gives, in grey glyphs on the white card.
+    for (const Expect& e : buttons) {
+        Text* line = e.ui->LevelText();
+        ASSERT_NE(line, nullptr) << e.ui->name();
+        EXPECT_EQ(line->text.rfind("Lv 1: ", 0), 0u) << line->text;
+        const Rect r = line->GetComponent<RectTransform>()->screenRect();
+        int glyph = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                const Rgb c = shot.At({static_cast<float>(x), static_cast<float>(y)});
+                glyph += c.r < 180 && c.g < 180 && c.b < 190;
+            }
+        EXPECT_GT(glyph, 60) << e.ui->name() << ": " << line->text;
     }
     // The level still shows below the card.
     const Rgb floor = shot.At({window->width() * 0.5f, window->height() * 0.2f});

@@ -1,19 +1,22 @@
 // The game in a real browser: headless Chromium with a phone's screen and
-// touch, the built page (build/web) served on 127.0.0.1. What a player meets:
-// the loading screen, the prepare panel, a tap on START, a drag that walks,
-// and a reload that keeps the money. Screenshots of each go to
-// build/web/screenshots/.
+// touch, the built page (build/web) served on 127.0.0.1 by the README's
+// server (scripts/serve-web.mjs). What a player meets: the loading screen,
+// the prepare panel, the world drawn once playing, sound after the first
+// touch, a drag that walks, money and purchases kept through reloads, closes
+// and a second tab, the page installable and playing offline, and a first
+// visit over a slow link. Screenshots of each go to build/web/screenshots/.
 //
 // Run by scripts/test-web.sh after scripts/build-web.sh.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { serveFolder } from '../../scripts/serve-web.mjs';
 import { Chromium } from './support/chromium.mjs';
-import { serveFolder } from './support/static_server.mjs';
+import { decodePng } from './support/png.mjs';
 
 const web = process.env.LAUNDRY_WEB_DIR ?? new URL('../../build/web', import.meta.url).pathname;
 const shots = join(web, 'screenshots');
@@ -37,42 +40,46 @@ after(async () => {
 
 // ---- reading the page
 
-const inspect = (path) => browser.evaluate(`Module.laundryInspect(${JSON.stringify(path)})`);
+const inspect = (path, page = browser.page) => page.evaluate(`Module.laundryInspect(${JSON.stringify(path)})`);
 
-async function waitFor(what, probe, seconds = 60) {
+async function waitFor(what, probe, seconds = 60, page = browser.page) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
     const value = await probe();
     if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; page said:\n${browser.console.slice(-15).join('\n')}`);
+    if (Date.now() > end) {
+      const status = await page.evaluate("document.getElementById('status')?.textContent").catch((e) => e.message);
+      throw new Error(`timed out waiting for ${what}; the page shows "${status}"; it said:\n${page.console.slice(-15).join('\n')}`);
+    }
     await new Promise((r) => setTimeout(r, 20));
   }
 }
 
-const ready = () => browser.evaluate("typeof Module !== 'undefined' && !!Module.calledRun");
+const ready = (page = browser.page) => page.evaluate("typeof Module !== 'undefined' && !!Module.calledRun");
 
-async function visible(path) {
-  if (!(await ready())) return null;
-  const o = await inspect(path);
+async function visible(path, page = browser.page) {
+  if (!(await ready(page))) return null;
+  const o = await inspect(path, page);
   return o.found && o.active ? o : null;
 }
 
 // The centre of an object's rectangle in CSS pixels of the page.
-function centreOf(o) {
+async function centreOf(o, page = browser.page) {
   const [x, y, w, h] = o.rect;
-  const perCss = o.screen[0] / phone.width;
-  return [(x + w / 2) / perCss, (y + h / 2) / perCss];
+  const [left, top, width] = await page.evaluate('(({ left, top, width }) => [left, top, width])(Module.canvas.getBoundingClientRect())');
+  const perCss = o.screen[0] / width;
+  return [left + (x + w / 2) / perCss, top + (y + h / 2) / perCss];
 }
 
-async function shot(name) {
-  const png = await browser.screenshot();
+async function shot(name, page = browser.page) {
+  const png = await page.screenshot();
   writeFileSync(join(shots, name), png);
   return png;
 }
 
 // The money the coin display shows, as a number.
-async function shownMoney() {
-  const count = await inspect('CoinDisplay/Count');
+async function shownMoney(page = browser.page) {
+  const count = await inspect('CoinDisplay/Count', page);
   assert.ok(count.found, 'the coin display is on screen');
   return Number(count.text);
 }
@@ -90,15 +97,140 @@ async function pinch([x, y]) {
 
 // A save made by the headless game under node: the browser must read the
 // same slot format, and it starts the player with money to keep.
-function saveFromSim() {
+const earned = ['--seconds', '120', '--click', 'startBtn', '--autopilot', '--seed', '3'];
+// Enough for the first zone, from the tester's coin button.
+const rich = ['--seconds', '3', '--click', 'startBtn', '--click', 'addCoinBtn@2'];
+
+function saveFromSim(how = earned) {
   const dir = mkdtempSync(join(tmpdir(), 'laundry-web-save-'));
   try {
-    const report = JSON.parse(execFileSync('node', [join(web, 'laundry-sim.js'), '--seconds', '120', '--click', 'startBtn',
-      '--autopilot', '--seed', '3', '--data-dir', dir], { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
+    const report = JSON.parse(execFileSync('node', [join(web, 'laundry-sim.js'), ...how, '--data-dir', dir],
+      { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
     assert.ok(report.money > 0, `the sim earned money (${report.money})`);
     return { money: report.money, slots: ['SaveData_1', 'SaveData_1_BackUp'].map((n) => [n, [...readFileSync(join(dir, n))]]) };
   } finally {
     rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Puts a save into the page's storage, as an earlier game would have left it.
+function putSave(page, save) {
+  return page.evaluate(`(() => {
+    for (const [name, bytes] of ${JSON.stringify(save.slots)}) Module.FS.writeFile('${dataDir}/' + name, new Uint8Array(bytes));
+    return new Promise((done, fail) => {
+      // This page's game must not save over it as it goes (reloads save).
+      Module.onDataSynced = () => { Module.laundrySyncData = () => {}; done(); };
+      Module.laundrySyncData();
+      setTimeout(() => fail(new Error('no write-back to IndexedDB within 10 s')), 10000);
+    });
+  })()`);
+}
+
+// A new tab at the page, once it shows the prepare panel.
+async function openGame(url, save = null) {
+  const page = await browser.openPage();
+  await page.navigate(`${url}/laundry-shop.html`);
+  await waitFor('the START button', () => visible('startBtn', page), 60, page);
+  if (!save) return page;
+  await putSave(page, save);
+  await page.reload();
+  await waitFor('the START button', () => visible('startBtn', page), 60, page);
+  assert.equal(await shownMoney(page), save.money, 'the stored save is read at start');
+  return page;
+}
+
+async function tap(path, page = browser.page) {
+  const o = await waitFor(path, () => visible(path, page), 10, page);
+  await page.touch('touchStart', [await centreOf(o, page)]);
+  await page.touch('touchEnd', []);
+}
+
+async function startPlaying(page = browser.page) {
+  await tap('startBtn', page);
+  await waitFor('the playing panel', async () => !(await visible('startBtn', page)) && (await visible('PlayingPanel', page)), 10, page);
+}
+
+// Walks the player onto an unlock zone and stands there until it is paid
+// for (its paying area is gone then); the money after the purchase. A walk that
+// ends beside the zone is aimed again from where the player stands.
+async function buyZone(page, zone) {
+  const target = await inspect(zone, page);
+  assert.ok(target.found && target.active, `${zone} is in the shop`);
+  const flat = (o) => [o.position[0], o.position[2]];
+  const [zx, zz] = flat(target);
+  const away = async () => { const [px, pz] = flat(await inspect('Player', page)); return Math.hypot(px - zx, pz - zz); };
+  const open = async () => (await inspect(`${zone}/Area`, page)).active;  // the paying area goes when paid
+  for (let walk = 0; walk < 6 && (await open()); ++walk) {
+    const [player, here] = [await inspect('Player', page), await inspect(zone, page)];  // the camera follows the player
+    const [dx, dy] = [here.onScreen[0] - player.onScreen[0], here.onScreen[1] - player.onScreen[1]];
+    const along = Math.hypot(dx, dy);
+    const from = [phone.width / 2, phone.height * 0.6];
+    await page.touch('touchStart', [from]);
+    for (let i = 1; i <= 6; ++i) {
+      await page.touch('touchMove', [[from[0] + (12 * i * dx) / along, from[1] + (12 * i * dy) / along]]);
+      await new Promise((r) => setTimeout(r, 15));
+    }
+    const end = Date.now() + 3000;
+    while (Date.now() < end && (await away()) > 0.35);
+    await page.touch('touchEnd', []);
+    // Standing on it, the zone takes the money step by step.
+    const until = Date.now() + 4000;
+    while (Date.now() < until && (await open())) await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.ok(!(await open()), `${zone} was bought`);
+  await new Promise((r) => setTimeout(r, 200));
+  return shownMoney(page);
+}
+
+// How loud the game's output is over a moment (root mean square of the
+// samples SDL hands to the browser).
+function loudness(page = browser.page) {
+  return page.evaluate(`new Promise((done) => {
+    const audio = Module.SDL2.audio, context = Module.SDL2.audioContext;
+    const tap = context.createAnalyser();
+    tap.fftSize = 2048;
+    audio.scriptProcessorNode.connect(tap);
+    const samples = new Float32Array(tap.fftSize);
+    let sum = 0, n = 0;
+    const read = setInterval(() => {
+      tap.getFloatTimeDomainData(samples);
+      for (const v of samples) sum += v * v;
+      n += samples.length;
+    }, 50);
+    setTimeout(() => { clearInterval(read); audio.scriptProcessorNode.disconnect(tap); done(Math.sqrt(sum / n)); }, 600);
+  })`);
+}
+
+// The world as the player sees it: the floor covers much of the picture,
+// hardly anything is black (an empty frame), and where the camera shows
+// the player and the stations the picture is not the floor.
+function assertWorldDrawn(png, things) {
+  const picture = decodePng(png);
+  const counts = new Map();
+  let dark = 0, total = 0;
+  for (let y = 0; y < picture.height; y += 4)
+    for (let x = 0; x < picture.width; x += 4) {
+      const [r, g, b] = picture.pixel(x, y);
+      if (r < 40 && g < 40 && b < 40) ++dark;
+      const key = [r >> 3, g >> 3, b >> 3].join();
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+      ++total;
+    }
+  const [floorKey, floorCount] = [...counts].sort((a, b) => b[1] - a[1])[0];
+  const floor = floorKey.split(',').map((v) => v * 8 + 4);
+  assert.ok(dark / total < 0.05, `${Math.round((100 * dark) / total)} % of the picture is black`);
+  assert.ok(floorCount / total > 0.2, `the floor's colour ${floor} covers ${Math.round((100 * floorCount) / total)} %`);
+  assert.ok(Math.min(...floor) > 100, `the floor is light (${floor})`);
+  for (const [name, o] of Object.entries(things)) {
+    // A few pixels above the object's foot point, where its body is.
+    const [x, y] = [o.onScreen[0], o.onScreen[1] - 0.02 * picture.height];
+    let differ = 0;
+    for (let j = -3; j <= 3; ++j)
+      for (let i = -3; i <= 3; ++i) {
+        const c = picture.pixel(Math.min(Math.max(x + 3 * i, 0), picture.width - 1), Math.min(Math.max(y + 3 * j, 0), picture.height - 1));
+        if (Math.hypot(c[0] - floor[0], c[1] - floor[1], c[2] - floor[2]) > 30) ++differ;
+      }
+    assert.ok(differ >= 25, `${name} is drawn at ${o.onScreen.map(Math.round)} (${differ} of 49 pixels differ from the floor)`);
   }
 }
 
@@ -131,15 +263,36 @@ test('the loading screen shows, then the prepare panel', async () => {
   assert.equal(await browser.evaluate('document.scrollingElement.scrollHeight <= innerHeight'), true, 'nothing to scroll');
 });
 
-test('a touch tap on START enters play', async () => {
-  const startBtn = await visible('startBtn');
-  assert.ok(startBtn, 'START is on screen');
-  const at = centreOf(startBtn);
-  await browser.touch('touchStart', [at]);
+test('sound starts with the first touch; the sound toggle silences it and brings it back', async () => {
+  const state = () => browser.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  assert.notEqual(await state(), 'running', 'no sound before the player has touched the page');
+  // A touch on the panel's empty middle: the browser lets the page sound from here on.
+  await browser.touch('touchStart', [[phone.width / 2, phone.height * 0.35]]);
   await browser.touch('touchEnd', []);
-  await waitFor('the playing panel', async () => !(await visible('startBtn')) && (await visible('PlayingPanel')), 10);
+  await waitFor('the audio to run', async () => (await state()) === 'running', 20);
+  const playing = await loudness();
+  assert.ok(playing > 0.002, `the music sounds (${playing.toFixed(4)})`);
+  await tap('PreparePanel/Root/soundToggle');
+  await new Promise((r) => setTimeout(r, 300));  // what was already on its way to the speaker
+  const muted = await loudness();
+  assert.equal(muted, 0, 'the toggle silences everything');
+  await tap('PreparePanel/Root/soundToggle');
+  await new Promise((r) => setTimeout(r, 200));
+  const again = await loudness();
+  assert.ok(again > 0.002, `the toggle brings the sound back (${again.toFixed(4)})`);
+  figures.loudness = { playing, muted, again };
+});
+
+test('a touch tap on START enters play; the world is drawn; log lines keep their level', async () => {
+  await startPlaying();
   assert.ok(browser.console.some((l) => l.includes('GameController.GamePlaying()')), 'the game state is GamePlaying');
-  await shot('3-playing.png');
+  await new Promise((r) => setTimeout(r, 500));  // the panel's exit
+  const things = {};
+  for (const name of ['Player', 'DropOffCounter', 'PickUpCounter', 'WashingMachine1', 'HRStation']) things[name] = await inspect(name);
+  assertWorldDrawn(await shot('3-playing.png'), things);
+  const levels = (prefix) => new Set(browser.page.entries.filter((e) => e.text.startsWith(prefix)).map((e) => e.level));
+  assert.deepEqual([...levels('[Log] ')], ['log'], 'information lines are the console\'s log lines');
+  assert.deepEqual(browser.page.entries.filter((e) => e.level === 'error'), [], 'no errors while starting and playing');
 });
 
 test('a touch drag moves the player; the page neither scrolls nor zooms', async () => {
@@ -192,25 +345,15 @@ test('frames keep coming while playing', async () => {
 test('a reload keeps the money', async () => {
   // The player comes back with the money of an earlier game (a save the node build made).
   const save = saveFromSim();
-  await browser.evaluate(`(() => {
-    for (const [name, bytes] of ${JSON.stringify(save.slots)}) Module.FS.writeFile('${dataDir}/' + name, new Uint8Array(bytes));
-    return new Promise((done, fail) => {
-      Module.onDataSynced = done;
-      Module.laundrySyncData();
-      setTimeout(() => fail(new Error('no write-back to IndexedDB within 10 s')), 10000);
-    });
-  })()`);
+  await putSave(browser.page, save);
   const reloadStart = Date.now();
-  await browser.reload();  // the server forbids caching: everything is fetched again
+  await browser.reload();  // the service worker has the files by now
   await waitFor('the START button', () => visible('startBtn'));
-  figures.secondsToPreparePanel = (Date.now() - reloadStart) / 1000;
+  figures.secondsToPreparePanelOnReload = (Date.now() - reloadStart) / 1000;
   assert.equal(await shownMoney(), save.money, 'the stored save is read at start');
 
   // Play a little, then leave the page as a phone does when the player switches away: the game saves.
-  const at = centreOf(await visible('startBtn'));
-  await browser.touch('touchStart', [at]);
-  await browser.touch('touchEnd', []);
-  await waitFor('the playing panel', () => visible('PlayingPanel'), 10);
+  await startPlaying();
   const money = await shownMoney();
   const savedAt = await browser.evaluate(`new Promise((done, fail) => {
     Module.onDataSynced = () => done(Module.FS.stat('${dataDir}/SaveData_1').mtime.getTime());
@@ -242,12 +385,168 @@ test('on a wide screen the game stands in a centred portrait column; pinching be
     assert.deepEqual(box, [(tablet.width - column) / 2, 0, column, tablet.height]);
     await new Promise((r) => setTimeout(r, 200));
     await shot('6-wide-screen.png');
+    // A fingertip's size at least (44 CSS pixels) for every control the panel shows.
+    const shown = [];
+    for (const control of ['startBtn', 'shopBtn', 'PreparePanel/Root/soundToggle']) {
+      const o = await inspect(control);
+      if (!o.active) continue;
+      shown.push(control);
+      const [, , w, h] = o.rect;
+      assert.ok(Math.min(w, h) >= 44, `${control} is ${w}x${h} CSS pixels`);
+    }
+    assert.ok(shown.length >= 2, `the panel shows its controls (${shown})`);
 
     // The page outside the canvas is the page's own: it must not zoom either.
     await pinch([(tablet.width - column) / 4, tablet.height / 2]);
     assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
+
+    // A thumb on the bar beside the column drives the joystick all the same.
+    await startPlaying();
+    const before = (await inspect('Player')).position;
+    const from = [(tablet.width - column) / 4, tablet.height * 0.7];
+    await browser.touch('touchStart', [from]);
+    for (let i = 1; i <= 10; ++i) {
+      await browser.touch('touchMove', [[from[0], from[1] - 8 * i]]);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await new Promise((r) => setTimeout(r, 800));
+    await browser.touch('touchEnd', []);
+    const after = (await inspect('Player')).position;
+    assert.ok(after[2] > before[2] + 0.5, `a drag beside the column walked the player up the screen (z ${before[2]} -> ${after[2]})`);
   } finally {
     await browser.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height, deviceScaleFactor: phone.scale, mobile: true });
+  }
+});
+
+test('the page is installable: manifest, icons and favicon', async () => {
+  const manifest = await browser.evaluate(`(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of m.icons) {
+      const r = await fetch(new URL(icon.src, link.href));
+      const picture = await createImageBitmap(await r.blob());
+      icons.push([icon.sizes, r.headers.get('Content-Type'), picture.width + 'x' + picture.height]);
+    }
+    const favicon = await fetch('/favicon.ico');
+    return { name: m.name, display: m.display, orientation: m.orientation, start: m.start_url, icons,
+             favicon: [favicon.status, (await favicon.arrayBuffer()).byteLength > 0] };
+  })()`);
+  assert.deepEqual(manifest, {
+    name: 'Laundry Shop', display: 'standalone', orientation: 'portrait', start: 'laundry-shop.html',
+    icons: [['192x192', 'image/png', '192x192'], ['512x512', 'image/png', '512x512']], favicon: [200, true],
+  });
+});
+
+// Ways a tab goes right after a purchase: closed by the player (pagehide),
+// or crashed (nothing at all: only the save made at the purchase counts).
+const endings = {
+  'the tab closed at once': async (page) => {},
+  'the page crashed a moment later': async (page) => {
+    await new Promise((r) => setTimeout(r, 1000));
+    const crashed = new Promise((done) => page.listen((m) => { if (m.method === 'Inspector.targetCrashed') done(); }));
+    page.send('Page.crash').catch(() => {});  // the crash gets no answer
+    await crashed;
+  },
+};
+for (const [ending, end] of Object.entries(endings)) {
+  test(`a purchase is kept: ${ending}`, async () => {
+    const site = await serveFolder(web);  // an address of its own: storage of its own
+    try {
+      let page = await openGame(site.url, saveFromSim(rich));
+      await startPlaying(page);
+      const after = await buyZone(page, 'UnlockWashingMachineBack');
+      await shot('8-bought.png', page);
+      await end(page);
+      await page.close();
+      page = await openGame(site.url);
+      assert.equal(await shownMoney(page), after, 'the money after the purchase');
+      await page.close();
+    } finally {
+      await site.close();
+    }
+  });
+}
+
+test('two tabs: the second takes the game over, the first stops and writes nothing more', async () => {
+  const site = await serveFolder(web);
+  try {
+    const save = saveFromSim(rich);
+    const first = await openGame(site.url, save);
+    await startPlaying(first);
+    const second = await openGame(site.url);
+    const said = () => first.evaluate("document.getElementById('status').textContent");
+    await waitFor('the first tab to give the game up', async () => (await said()).includes('open in another tab'), 10, first);
+    await shot('9-other-tab.png', first);
+    assert.equal(await shownMoney(second), save.money, 'the second tab has the first one\'s money');
+
+    await startPlaying(second);
+    const after = await buyZone(second, 'UnlockWashingMachineBack');
+    // The first tab is hidden and left: it must not write its older money over the purchase.
+    await first.evaluate(`(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+      window.dispatchEvent(new PageTransitionEvent('pagehide'));
+    })()`);
+    await new Promise((r) => setTimeout(r, 1000));
+    await second.reload();
+    await waitFor('the START button', () => visible('startBtn', second), 60, second);
+    assert.equal(await shownMoney(second), after, 'the purchase made in the second tab');
+
+    // Back to the first tab: reloaded, it takes the game back with what the second one left.
+    await first.send('Page.bringToFront');  // a tab behind others draws no frames
+    await first.reload();
+    await waitFor('the START button', () => visible('startBtn', first), 60, first);
+    assert.equal(await shownMoney(first), after, 'the first tab, reloaded, has the purchase');
+    const status = await second.evaluate("document.getElementById('status').textContent");
+    assert.ok(status.includes('open in another tab'), `the second tab gave the game back: "${status}"`);
+    await first.close();
+    await second.close();
+  } finally {
+    await site.close();
+  }
+});
+
+test('a first visit over a slow link (400 kB/s) reaches the prepare panel within 5 s', async () => {
+  const site = await serveFolder(web);  // a new address: nothing cached
+  const page = await browser.openPage();
+  try {
+    await page.send('Network.enable');
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 400000, uploadThroughput: 400000 });
+    const bytes = {};
+    const urls = {};
+    page.listen((m) => {
+      if (m.method === 'Network.responseReceived') urls[m.params.requestId] = m.params.response.url.split('/').pop();
+      if (m.method === 'Network.loadingFinished') bytes[urls[m.params.requestId]] = m.params.encodedDataLength;
+    });
+    // The loading line, sampled while it loads: when it first says 100 %.
+    const start = Date.now();
+    await page.navigate(`${site.url}/laundry-shop.html`);
+    let full = null, running = null;
+    const percents = [];
+    await waitFor('the START button', async () => {
+      const [line, called] = await page.evaluate("[document.getElementById('status').textContent, typeof Module !== 'undefined' && !!Module.calledRun]");
+      const m = /(\d+)%/.exec(line);
+      if (m) percents.push(Number(m[1]));
+      if (m && m[1] === '100' && full === null) full = Date.now();
+      if (called && running === null) running = Date.now();
+      return visible('startBtn', page);
+    }, 30, page);
+    const seconds = (Date.now() - start) / 1000;
+    const waitedAtFull = full === null ? null : (running - full) / 1000;
+    figures.slowLink = { secondsToPreparePanel: seconds, secondsToGameRunning: (running - start) / 1000, waitedAtFull, bytes };
+    await shot('10-slow-link.png', page);
+    assert.ok(seconds <= 5, `the prepare panel after ${seconds} s`);
+    assert.ok(percents.length >= 3 && percents.every((p, i) => i === 0 || p >= percents[i - 1]), `the bar rises: ${percents}`);
+    // The bar counts every file: full only once they are all there, and the game runs soon after.
+    assert.ok(waitedAtFull !== null && waitedAtFull < 1, `the bar stood full ${waitedAtFull} s before the game ran`);
+    for (const name of ['laundry-shop.js', 'laundry-shop.wasm', 'laundry-shop.data']) {
+      const raw = statSync(join(web, name)).size;
+      assert.ok(bytes[name] < raw * 0.6, `${name} came compressed (${bytes[name]} of ${raw} bytes)`);
+    }
+  } finally {
+    await page.close();
+    await site.close();
   }
 });
 
@@ -266,4 +565,16 @@ test('a browser without WebGL 2 tells the player so', async () => {
   } finally {
     await plain.close();
   }
+});
+
+test('a second visit with the server stopped still reaches the prepare panel (the service worker)', async () => {
+  await browser.page.send('Page.bringToFront');  // other tabs came and went: a tab behind draws no frames
+  const active = await browser.evaluate(`navigator.serviceWorker.ready.then((r) => !!r.active)`);
+  assert.ok(active, 'the service worker is active');
+  await waitFor('the service worker to control the page', () => browser.evaluate('!!navigator.serviceWorker.controller'), 20);
+  await server.close();
+  await browser.reload();
+  await waitFor('the START button', () => visible('startBtn'), 30);
+  await shot('11-offline.png');
+  assert.ok((await inspect('PreparePanel')).active, 'the prepare panel, offline');
 });

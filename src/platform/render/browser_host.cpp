@@ -6,9 +6,14 @@
 //  - the packaged files are at /assets in the page's file system;
 //  - the canvas follows the page's size (a phone's portrait screen; a
 //    portrait column on wider screens), at the device's pixel ratio;
-//  - page hidden -> OnApplicationPause(true) (the game saves), shown again ->
+//  - page hidden or left (the page calls laundry_page_hidden, see
+//    apps/web/storage.js) -> OnApplicationPause(true) at once, inside the
+//    page's event (the game saves before the page may go), shown again ->
 //    OnApplicationPause(false); the time away is not a frame;
-//  - focus lost/gained as on the desktop; frames at the display's rate.
+//  - focus lost/gained as on the desktop; frames at the display's rate;
+//  - sound opens once the game stands still and its sounds have arrived (the
+//    page fetches them after the game, so they do not delay the start); the
+//    page resumes the audio at the player's first touch, as browsers ask.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -18,6 +23,7 @@
 #include <memory>
 #include <ostream>
 
+#include "platform/audio/audio.h"
 #include "platform/input/input_sdl_feed.h"
 #include "platform/input/input_system.h"
 #include "platform/log.h"
@@ -36,6 +42,8 @@ struct BrowserGame {
     std::unique_ptr<World> world;
     double lastMs = 0;
     bool hidden = false;
+    int quietFrames = 0;  // frames in a row without a scene load under way
+    bool audioTried = false;  // a browser without Web Audio stays silent
     int pageWidth = 0, pageHeight = 0;
 };
 
@@ -53,14 +61,20 @@ void FitCanvas(BrowserGame& game) {
     emscripten_set_element_css_size("#canvas", w, h);  // SDL sets it only for pixel ratios other than 1
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
-    auto& game = *static_cast<BrowserGame*>(arg);
-    const bool hidden = e->hidden != 0;
-    if (hidden == game.hidden) return EM_FALSE;
-    game.hidden = hidden;
-    game.world->SendApplicationPause(hidden);
-    if (!hidden) game.lastMs = emscripten_get_now();
-    return EM_FALSE;
+BrowserGame* g_game = nullptr;  // the page's one game, once Run has set it up
+
+// Sound needs its files (a package of their own, apps/web/shell.html).
+void OpenAudioWhenReady(BrowserGame& game) {
+    if (game.audioTried) return;
+    if (game.world->scenes().HasOperationsUnderWay()) {
+        game.quietFrames = 0;
+        return;
+    }
+    constexpr int kAudioAfterQuietFrames = 10;
+    if (++game.quietFrames < kAudioAfterQuietFrames) return;
+    if (!EM_ASM_INT({ return Module['laundrySoundsReady'] ? 1 : 0; })) return;
+    game.audioTried = true;
+    if (!Audio::Open()) Log(LogType::Warning, "Sound: the browser offers no audio output; the game stays silent");
 }
 
 void Frame(void* arg) {
@@ -78,6 +92,7 @@ void Frame(void* arg) {
         game.display->BeginFrame(dt);
         game.world->Step(dt);
         game.display->EndFrame();
+        OpenAudioWhenReady(game);
     } catch (const std::exception& e) {
         LogException(e);
     }
@@ -114,9 +129,27 @@ int WindowedHost::Run(const WindowedHostSettings& settings, std::ostream& err) {
     game->lastMs = emscripten_get_now();
     // The page keeps the game until it closes; the loop owns it from here.
     BrowserGame* owned = game.release();
-    emscripten_set_visibilitychange_callback(owned, EM_FALSE, OnVisibility);
+    g_game = owned;
     emscripten_set_main_loop_arg(Frame, owned, 0, 1);
     return 0;
 }
 
 }  // namespace engine
+
+// The page was hidden or left (1), or shown again (0). Returns whether the
+// game heard it (the page may close before it is set up).
+extern "C" EMSCRIPTEN_KEEPALIVE int laundry_page_hidden(int hidden) {
+    using namespace engine;
+    BrowserGame* game = g_game;
+    if (!game || !game->world) return 0;
+    if ((hidden != 0) == game->hidden) return 1;
+    game->hidden = hidden != 0;
+    try {
+        game->world->SendApplicationPause(game->hidden);
+    } catch (const std::exception& e) {
+        LogException(e);
+    }
+    Audio::SetPaused(game->hidden);
+    if (!game->hidden) game->lastMs = emscripten_get_now();
+    return 1;
+}

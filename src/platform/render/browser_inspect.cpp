@@ -4,10 +4,12 @@
 //
 //   laundry_inspect("CoinDisplay/Count") ->
 //   {"screen":[w,h],"scenes":["Level_3010101","GameUI"],"found":true,"active":true,
-//    "position":[x,y,z],"rect":[x,y,w,h],"text":"120"}
+//    "position":[x,y,z],"onScreen":[x,y],"rect":[x,y,w,h],"text":"120"}
 //
-// rect is in drawing-buffer pixels with the origin at the top-left (page
-// order), present for UI objects; text for objects with a Text.
+// rect and onScreen (where the main camera shows the object's position) are
+// in drawing-buffer pixels with the origin at the top-left (page order);
+// rect is present for UI objects, onScreen for the others, text for objects
+// with a Text.
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,7 @@
 
 #include "platform/game_object.h"
 #include "platform/input/screen.h"
+#include "platform/render/camera.h"
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
 #include "platform/ui/rect_transform.h"
@@ -47,6 +50,9 @@ std::string Inspect(const std::string& path) {
     if (go->GetComponent<RectTransform>()) {
         const Rect r = RectTransform::LayoutOf(go).rect;
         out["rect"] = {r.x, static_cast<float>(Screen::height()) - r.y - r.height, r.width, r.height};
+    } else if (Camera* camera = Camera::main()) {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        out["onScreen"] = {s.x, static_cast<float>(Screen::height()) - s.y};
     }
     if (auto* text = go->GetComponent<Text>()) out["text"] = text->text;
     return out.dump();

@@ -16,6 +16,7 @@
 namespace engine {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Whether GL draws on the CPU (Mesa's llvmpipe and softpipe, or any renderer that says so).
 bool SoftwareRasteriser() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -24,6 +25,7 @@ bool SoftwareRasteriser() {
         if (name.find(soft) != std::string::npos) return true;
     return false;
 }
+#endif
 
 }  // namespace
 
@@ -32,7 +34,11 @@ std::unique_ptr<Display> Display::Open(const WindowSettings& settings, std::stri
     d->window_ = Window::Open(settings, error);
     if (!d->window_) return nullptr;
     std::copy(std::begin(settings.clearColor), std::end(settings.clearColor), d->clearColor_);
+#ifdef __EMSCRIPTEN__
+    d->multisamples_ = 0;  // the WebGL context antialiases itself (Window::Open)
+#else
     d->multisamples_ = settings.multisampleInSoftware || !SoftwareRasteriser() ? settings.multisamples : 0;
+#endif
     if (!d->renderer_.Init(error)) return nullptr;
     Gui::Init();
     GuiSdlFeed::Install();

@@ -1,10 +1,11 @@
 // Headless Chromium driven over the DevTools protocol through a pipe
-// (--remote-debugging-pipe): no port, no client library. One page, with a
-// phone's screen and touch.
+// (--remote-debugging-pipe): no port, no client library. Tabs with a phone's
+// screen and touch; the browser's own methods act on its first tab.
 //
 //   const browser = await Chromium.launch({ width: 390, height: 844, scale: 3 });
 //   await browser.navigate(url);
 //   await browser.evaluate('1 + 1');       // -> 2
+//   const other = await browser.openPage(); // a second tab
 //   await browser.close();
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -19,7 +20,7 @@ export class Chromium {
       // WebGL2 without a GPU: ANGLE on SwiftShader.
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
       '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
-      '--disable-renderer-backgrounding', '--autoplay-policy=no-user-gesture-required', ...extraArgs, 'about:blank',
+      '--disable-renderer-backgrounding', ...extraArgs, 'about:blank',
     ];
     // Chromium's sandbox refuses to start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
@@ -29,9 +30,9 @@ export class Chromium {
     return browser;
   }
 
-  #child; #profile; #nextId = 0; #pending = new Map(); #listeners = []; #session = null; #buffer = Buffer.alloc(0);
-  #stderr = '';
-  console = [];  // console lines of the page, in order
+  #child; #profile; #nextId = 0; #pending = new Map(); #listeners = []; #buffer = Buffer.alloc(0);
+  #stderr = ''; #size = null; #page = null;
+  console = [];  // console lines of the first tab, in order
 
   constructor(child, profile) {
     this.#child = child;
@@ -61,7 +62,7 @@ export class Chromium {
     }
   }
 
-  send(method, params = {}, session = this.#session) {
+  send(method, params = {}, session = this.#page?.sessionId) {
     const id = ++this.#nextId;
     const message = { id, method, params };
     if (session) message.sessionId = session;
@@ -71,18 +72,69 @@ export class Chromium {
     });
   }
 
-  async #attach({ width, height, scale }) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' }, null);
-    ({ sessionId: this.#session } = await this.send('Target.attachToTarget', { targetId, flatten: true }, null));
-    this.#listeners.push((m) => {
-      if (m.method === 'Runtime.consoleAPICalled') this.console.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
-      if (m.method === 'Runtime.exceptionThrown') this.console.push('exception: ' + m.params.exceptionDetails.text);
-    });
-    await this.send('Runtime.enable');
-    await this.send('Page.enable');
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true });
-    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  async #attach(size) {
+    this.#size = size;
+    this.#page = await this.openPage();
+    this.console = this.#page.console;
   }
+
+  // Another tab of the same browser (same storage, same origin's locks).
+  async openPage() {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' }, null);
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true }, null);
+    const page = new Page(this, targetId, sessionId);
+    this.#listeners.push((m) => { if (m.sessionId === sessionId) page.hear(m); });
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    const { width, height, scale } = this.#size;
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true });
+    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    return page;
+  }
+
+  // The first tab's.
+  get page() { return this.#page; }
+  navigate(url) { return this.#page.navigate(url); }
+  reload() { return this.#page.reload(); }
+  evaluate(expression) { return this.#page.evaluate(expression); }
+  touch(type, points) { return this.#page.touch(type, points); }
+  screenshot() { return this.#page.screenshot(); }
+  sendToPage(method, params) { return this.#page.send(method, params); }
+
+  async close() {
+    try { await this.send('Browser.close', {}, null); } catch { /* already gone */ }
+    await new Promise((resolve) => (this.#child.exitCode !== null ? resolve() : this.#child.on('exit', resolve)));
+    rmSync(this.#profile, { recursive: true, force: true });
+  }
+}
+
+// One tab, on its own DevTools session. `console` holds its console lines
+// ("level: text" in `entries`, the text alone in `console`).
+export class Page {
+  #browser; #listeners = [];
+  console = [];
+  entries = [];
+
+  constructor(browser, targetId, sessionId) {
+    this.#browser = browser;
+    this.targetId = targetId;
+    this.sessionId = sessionId;
+  }
+
+  hear(m) {
+    if (m.method === 'Runtime.consoleAPICalled') {
+      const text = m.params.args.map((a) => a.value ?? a.description).join(' ');
+      this.console.push(text);
+      this.entries.push({ level: m.params.type, text });
+    }
+    if (m.method === 'Runtime.exceptionThrown') this.console.push('exception: ' + m.params.exceptionDetails.text);
+    for (const listener of [...this.#listeners]) listener(m);
+  }
+
+  send(method, params = {}) { return this.#browser.send(method, params, this.sessionId); }
+
+  // Every DevTools event of this tab ({ method, params }), from now on.
+  listen(fn) { this.#listeners.push(fn); }
 
   async navigate(url) {
     const loaded = this.#once('Page.loadEventFired');
@@ -96,10 +148,13 @@ export class Chromium {
     await loaded;
   }
 
+  // Closes the tab as a player does (the page gets pagehide, not a warning).
+  close() { return this.#browser.send('Target.closeTarget', { targetId: this.targetId }, null); }
+
   #once(method) {
     return new Promise((resolve) => {
       const listener = (m) => {
-        if (m.method !== method || m.sessionId !== this.#session) return;
+        if (m.method !== method) return;
         this.#listeners.splice(this.#listeners.indexOf(listener), 1);
         resolve(m.params);
       };
@@ -121,11 +176,5 @@ export class Chromium {
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');
-  }
-
-  async close() {
-    try { await this.send('Browser.close', {}, null); } catch { /* already gone */ }
-    await new Promise((resolve) => (this.#child.exitCode !== null ? resolve() : this.#child.on('exit', resolve)));
-    rmSync(this.#profile, { recursive: true, force: true });
   }
 }
