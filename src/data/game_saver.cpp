@@ -26,10 +26,12 @@ void GameSaver::Load() {
 
 void GameSaver::Save() {
     if (!m_alreadyLoad) return;
+    if (m_beforeSave) m_beforeSave();
     GameSaverStorage::Instance().Save(record ? &*record : nullptr);
 }
 
 void GameSaver::ResetForTesting() {
     record.reset();
     m_alreadyLoad = false;
+    m_beforeSave = nullptr;
 }

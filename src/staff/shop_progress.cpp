@@ -28,6 +28,11 @@ void ShopProgress::Awake() {
     if (levelID_ == 0) return;
     registry_ = GameManager::Instance();
     zones_ = FindShopZones();
+    // Held by Ref: once this scene is gone the hook does nothing (the next level sets its own).
+    engine::Ref<ShopProgress> self(this);
+    GameSaver::Instance().SetBeforeSave([self] {
+        if (ShopProgress* p = self.get()) p->Write();
+    });
     ObjShop* saved = ShopRecord::Find(levelID_);
     if (!saved) return;
     rebuilt_ = *saved;
@@ -43,12 +48,16 @@ void ShopProgress::Start() {
     if (OwnLevel()) RebuildAfterStart(rebuilt_);
 }
 
-void ShopProgress::LateUpdate() {
-    if (!OwnLevel()) return;
+bool ShopProgress::Write() {
+    if (!OwnLevel()) return false;
     ObjShop* shop = ShopRecord::Get(levelID_);
     const long long before = Bought(*shop);
     ReadShop(zones_, *shop);
-    if (Bought(*shop) > before) GameSaver::Instance().Save();
+    return Bought(*shop) > before;
+}
+
+void ShopProgress::LateUpdate() {
+    if (Write()) GameSaver::Instance().Save();
 }
 
 void ShopProgress::Forget() {

@@ -10,7 +10,9 @@
 //   LateUpdate  the scene's shop is written into the record every frame;
 //               a purchase (a zone bought, a track's level up, a hire)
 //               saves the record at once, so a phone stopping the app
-//               loses nothing bought
+//               loses nothing bought; every save, whoever makes it,
+//               first writes the shop as it is (GameSaver's hook), so no
+//               save holds the coins a purchase took without the purchase
 //
 // The level is taken when the scene wakes: the level loader names the next
 // level while the old scene still runs, and the old scene must not write
@@ -37,6 +39,8 @@ class ShopProgress : public engine::Component {
 private:
     // The level's own registry is the current one (not so while a level change runs).
     bool OwnLevel() const;
+    // The scene's shop into the record; whether something was bought since.
+    bool Write();
 
     int32_t levelID_ = 0;  // the level this scene is, taken when it wakes; 0: nothing is kept
     engine::Ref<GameManager> registry_;

@@ -236,6 +236,21 @@ TEST_F(ShopProgressTest, EveryPurchaseIsSavedAtOnce) {
     }
 }
 
+// A save made anywhere else in the frame of a purchase (the station's own,
+// the zone's) already holds the purchase beside the coins it took.
+TEST_F(ShopProgressTest, ASaveInTheMiddleOfAFrameHoldsThePurchaseMadeBeforeIt) {
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(Play());
+    Coin().Add(300);
+    Coin().Reduce(150);
+    FindObjectOfType<HR>()->HireNewWorker();
+    GameSaver::Instance().Save();
+    const ObjPlayer saved = SavedRecord();
+    ASSERT_NE(saved.FindShop(kLaundry), nullptr);
+    EXPECT_EQ(saved.FindShop(kLaundry)->staffHired, 1);
+    EXPECT_EQ(saved.bag.GetItem(2010101)->count, Coin().count);
+}
+
 TEST_F(ShopProgressTest, ALevelOpenedByItselfKeepsNothing) {
     ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
     Step(5);
