@@ -120,8 +120,8 @@ TEST_F(ShopProgressTest, TheSavedShopIsRebuiltBeforePlay) {
         EXPECT_TRUE(Object(name)->activeInHierarchy()) << name;
     UnlockArea* decoration = Zone("UnlockDecoration");
     EXPECT_TRUE(decoration->gameObject()->activeInHierarchy());
-    EXPECT_EQ(decoration->RestGoldForUnlock, 600);
-    EXPECT_EQ(decoration->upgradeArea->PriceText()->text, "600");
+    EXPECT_EQ(decoration->RestGoldForUnlock, decoration->GoldForUnlock() - 400);
+    EXPECT_EQ(decoration->upgradeArea->PriceText()->text, std::to_string(decoration->GoldForUnlock() - 400));
     EXPECT_FALSE(Zone("UnlockDropOffCounter2")->gameObject()->activeInHierarchy()) << "not in sight yet";
     const LevelGoal* goal = FindObjectOfType<LevelGoal>();
     EXPECT_EQ(goal->BoughtCount(), 3);
