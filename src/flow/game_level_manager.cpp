@@ -1,5 +1,8 @@
 #include "flow/game_level_manager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/dict_level.h"
 #include "data/game_consts.h"
 #include "data/game_saver.h"
@@ -105,13 +108,45 @@ void GameLevelManager::UnlockLevel() {
     ObjLevels& levels = saver.Record().levels;
     const int32_t passed = levels.currentLevelID;
     levels.LevelPassed(0);
-    // After the last level the game starts over at the first one (the last
-    // stays passed), so the win panel's next button never reloads the level just won.
-    if (levels.currentLevelID == passed && passed != GameConsts::LevelFirst) {
-        Debugger::Log("[Korvo] last level passed, back to the first one {0}", GameConsts::LevelFirst);
-        levels.currentLevelID = GameConsts::LevelFirst;
-        saver.Save();
+    // After the last level it is played on: the player's own grown shop
+    // (its goal, complete when it loads, does not win it again). Passing it
+    // saves nothing by itself, the win is kept here.
+    if (levels.currentLevelID == passed) saver.Save();
+    LoadCurrentLevel();
+}
+
+std::vector<int32_t> GameLevelManager::ReachedLevels() const {
+    const ObjLevels& levels = GameSaver::Instance().Record().levels;
+    std::vector<int32_t> out;
+    try {
+        for (const auto& entry : DICT_LEVEL::Para()) {
+            if (!entry.value || !Loadable(entry.value->ID)) continue;
+            for (const ObjLevelRecord& record : levels.levels)
+                if (record.levelID == entry.value->ID && record.levelState != LevelState::Lock) out.push_back(record.levelID);
+        }
+    } catch (const std::exception& e) {
+        Debugger::LogError("[Korvo] 读取关卡表失败:{0}", Debugger::ExceptionFullText(e));
     }
+    return out;
+}
+
+int32_t GameLevelManager::OtherReachedLevel() const {
+    const std::vector<int32_t> reached = ReachedLevels();
+    if (reached.size() < 2 || !m_currentLevel) return 0;
+    const auto it = std::find(reached.begin(), reached.end(), m_currentLevel->ID);
+    if (it == reached.end()) return reached.front();
+    return std::next(it) == reached.end() ? reached.front() : *std::next(it);
+}
+
+void GameLevelManager::PlayReachedLevel(int32_t id) {
+    const std::vector<int32_t> reached = ReachedLevels();
+    if (std::find(reached.begin(), reached.end(), id) == reached.end()) {
+        Debugger::LogError("[Korvo] 关卡尚未到达 id={0}", id);
+        return;
+    }
+    GameSaver& saver = GameSaver::Instance();
+    saver.Record().levels.currentLevelID = id;
+    saver.Save();
     LoadCurrentLevel();
 }
 

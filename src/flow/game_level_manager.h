@@ -1,7 +1,8 @@
 // GameLevelManager: loads a level (its scene plus the shared interface scene)
 // through the scene changer and puts the game into GamePrepare once both are
 // in place. Serves start-up (current level), the lose panel (same level
-// again), the win panel (next level) and the debug level list.
+// again), the win panel (next level), the prepare panel (any level reached)
+// and the debug level list.
 //
 // The state is not changed before the new scenes are loaded: during a change
 // the previous state remains. A level ID without a LEVEL row (or unreadable
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/level.h"
 #include "foundation/component_singleton.h"
@@ -35,6 +37,12 @@ class GameLevelManager : public ComponentSingleton<GameLevelManager> {
     void LoadCurrentLevel();
     // Marks the current level passed, moves to the next (after the last one: the first) and loads it.
     void UnlockLevel();
+    // The loadable levels the record has reached (not locked), in table order.
+    std::vector<int32_t> ReachedLevels() const;
+    // The reached level after the current one (after the last: the first); 0 when it is the only one.
+    int32_t OtherReachedLevel() const;
+    // Makes a reached level the current one, saves and loads it; an unreached one is refused with an error line.
+    void PlayReachedLevel(int32_t id);
     // The current level's NAME, or "无" when no level is set.
     std::string GetCurLevelName() const;
     // The current level's INDEX, or 0 when no level is set.

@@ -156,8 +156,8 @@ CollectingArea* OutputOf(Producer* p) { return p->outputArea.get(); }
 void AutopilotSight::Refresh(float dt) {
     if ((refreshIn -= dt) > 0) return;
     refreshIn = kRefreshSeconds;
-    // Only the zones a level's goal asks for: on a level without a goal (the
-    // factory) the money stays with the player.
+    // Only the zones a level's goal asks for: on a level without a goal the
+    // money stays with the player.
     zones.clear();
     for (LevelGoal* goal : engine::FindObjectsOfType<LevelGoal>(true))
         for (const auto& ref : goal->unlockAreas)

@@ -8,6 +8,13 @@
 #include "upgrades/unlock_area.h"
 
 bool ShopGrower::Step() {
+    const engine::Scene active = engine::SceneManager::GetActiveScene();
+    const std::string scene = active.IsValid() ? active.name() : std::string();
+    if (scene != scene_) {
+        scene_ = scene;
+        done_ = false;
+        hrFrames_ = 0;
+    }
     if (done_) return true;
     if (!GameManager::Instance()) return false;  // no level yet
     // A grown shop plays on: its goal would end the level at once.

@@ -4,8 +4,10 @@
 // unlock zone in sight is paid and unlocked (each reveals the next), and
 // once the HR station is up it hires until the roster is full. Done when no
 // zone is left and nobody more can be hired; a level without zones and
-// staff is done at once. Used by the whole-shop benchmark too.
+// staff is done at once. Every level loaded is grown in turn (a new active
+// scene starts it afresh). Used by the whole-shop benchmark too.
 #pragma once
+#include <string>
 
 class ShopGrower {
 public:
@@ -15,5 +17,6 @@ public:
 
 private:
     bool done_ = false;
+    std::string scene_;  // the level being grown
     int hrFrames_ = 0;  // steps since the HR station came into play
 };

@@ -97,6 +97,12 @@ namespace {
 
 Json Seconds(double t) { return t < 0 ? Json() : Json(std::round(t * 10) / 10); }
 
+Json LevelMoments(const std::vector<SimTimeline::LevelMoment>& moments) {
+    Json list = Json::array();
+    for (const SimTimeline::LevelMoment& m : moments) list.push_back(Json{{"levelID", m.level}, {"at", Seconds(m.at)}});
+    return list;
+}
+
 }  // namespace
 
 SIM_REPORT_FIELD("firstServedAt", [] { return Seconds(SimTimeline::Current().FirstServedAt()); });
@@ -105,9 +111,11 @@ SIM_REPORT_FIELD("servedPerWindow", [] { return Json(SimTimeline::Current().Serv
 SIM_REPORT_FIELD("purchases", [] {
     Json list = Json::array();
     for (const SimTimeline::Purchase& p : SimTimeline::Current().Purchases())
-        list.push_back(Json{{"at", Seconds(p.at)}, {"kind", p.kind}, {"what", p.what}, {"price", p.price}});
+        list.push_back(Json{{"at", Seconds(p.at)}, {"kind", p.kind}, {"what", p.what}, {"price", p.price}, {"level", p.level}});
     return list;
 });
+SIM_REPORT_FIELD("levelsStarted", [] { return LevelMoments(SimTimeline::Current().LevelsStarted()); });
+SIM_REPORT_FIELD("levelsWon", [] { return LevelMoments(SimTimeline::Current().LevelsWon()); });
 SIM_REPORT_FIELD("unlocksBought", [] { return Json(SimTimeline::Current().Count("unlock")); });
 SIM_REPORT_FIELD("upgradesBought", [] { return Json(SimTimeline::Current().Count("upgrade")); });
 SIM_REPORT_FIELD("helpersHired", [] {

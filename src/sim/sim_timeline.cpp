@@ -10,12 +10,22 @@
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
 #include "flow/game_controller.h"
+#include "flow/game_level_manager.h"
 #include "platform/engine.h"
 #include "player/player_move2.h"
 #include "staff/hr.h"
 #include "staff/shop_state.h"
 #include "staff/worker_manager.h"
 #include "upgrades/unlock_area.h"
+
+namespace {
+
+int PlayedLevel() {
+    const GameLevelManager* levels = GameLevelManager::Instance();
+    return levels && levels->m_currentLevel ? levels->m_currentLevel->ID : 0;
+}
+
+}  // namespace
 
 SimTimeline& SimTimeline::Current() {
     static SimTimeline timeline;
@@ -55,9 +65,15 @@ void SimTimeline::Sample(double simSeconds, bool force) {
 }
 
 void SimTimeline::NoteWinAndUnlocks(double t) {
-    if (levelWonAt_ < 0)
-        if (const GameController* controller = controller_.get(); controller && controller->GameState() == EGameState::GameWin)
-            levelWonAt_ = t;
+    if (const GameController* controller = controller_.get()) {
+        const EGameState state = controller->GameState();
+        if (state != lastState_) {
+            if (state == EGameState::GamePlaying) levelsStarted_.push_back({PlayedLevel(), t});
+            if (state == EGameState::GameWin) levelsWon_.push_back({PlayedLevel(), t});
+        }
+        lastState_ = state;
+        if (levelWonAt_ < 0 && state == EGameState::GameWin) levelWonAt_ = t;
+    }
     // A zone is bought when its unlock hides its own object (a zone not yet
     // in sight hides only its parent).
     for (const auto& ref : zones_) {
@@ -99,7 +115,7 @@ void SimTimeline::NoteServed(double t) {
 }
 
 void SimTimeline::Buy(double t, const std::string& kind, const std::string& what, long long price) {
-    purchases_.push_back(Purchase{t, kind, what, price});
+    purchases_.push_back(Purchase{t, kind, what, price, PlayedLevel()});
 }
 
 void SimTimeline::NotePurchases(double t) {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/e_game_state.h"
 #include "platform/object.h"
 
 class GameController;
@@ -28,6 +29,12 @@ public:
         std::string kind;  // "unlock", "upgrade" or "hire"
         std::string what;
         long long price = 0;
+        int level = 0;  // the LEVEL ID played when it was bought (0: none)
+    };
+    // A level that entered play or was won, and when.
+    struct LevelMoment {
+        int level = 0;
+        double at = 0;
     };
 
     static SimTimeline& Current();
@@ -42,6 +49,8 @@ public:
     double FirstServedAt() const { return firstServedAt_; }  // < 0: nobody served yet
     double LevelWonAt() const { return levelWonAt_; }        // < 0: not won
     const std::vector<Purchase>& Purchases() const { return purchases_; }
+    const std::vector<LevelMoment>& LevelsStarted() const { return levelsStarted_; }
+    const std::vector<LevelMoment>& LevelsWon() const { return levelsWon_; }
     const std::vector<long long>& ServedPerWindow() const { return servedPerWindow_; }
     // Customers served in the run so far, this moment included (spawners of levels gone count).
     long long ServedSoFar() const;
@@ -61,6 +70,9 @@ private:
     long long servedSeen_ = 0;  // by the spawners of now, at the last sample
     std::vector<long long> servedPerWindow_;
     std::vector<Purchase> purchases_;
+    std::vector<LevelMoment> levelsStarted_;
+    std::vector<LevelMoment> levelsWon_;
+    EGameState lastState_ = EGameState::None;
     std::map<std::string, std::pair<int, long long>> levels_;  // what -> (level, price of the next one)
     std::map<std::string, long long> lockedUnlocks_;           // unlock zone -> its price
     int helpers_ = -1;

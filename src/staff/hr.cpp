@@ -9,6 +9,7 @@
 #include "platform/type_registry.h"
 #include "platform/world.h"
 #include "staff/helper.h"
+#include "staff/worker.h"
 #include "staff/worker_manager.h"
 #include "staff/worker_move.h"
 #include "upgrades/ui_target.h"
@@ -74,6 +75,10 @@ void HR::Start() {
     RestGoldForSpeed = GoldForSpeed();
     RestGoldForCapacity = GoldForCapacity();
     if (tpl) tpl->SetActive(false);
+    // Factory workers placed in the scene work for this desk as well: its
+    // staff upgrades reach them like its hires.
+    for (Worker* w : engine::FindObjectsOfType<Worker>())
+        if (w->gameObject() != tpl) otherStaff_.push_back(w);
     InitLoadData();
 }
 
@@ -86,27 +91,39 @@ void HR::InitLoadData() {
     if (collector_)
         roster->SetWorkerCapacityLevel(CatchUp(*collector_, roster->WorkerCapacityLevel(), name() + ": workerCapacityLevel"));
     RestGoldForCapacity = GoldForCapacity();
+    // The levels are held within the template's tables by now, so these loops stay short.
+    for (const auto& ref : otherStaff_)
+        if (StaffErrand* s = ref.get()) {
+            if (auto* move = s->GetComponent<::WorkerMove>())
+                for (int i = 0; i < roster->WorkerSpeedLevel() && !move->IsFullLevel(); ++i) move->Upgrade();
+            if (auto* hands = s->GetComponent<::Collector>())
+                for (int i = 0; i < roster->WorkerCapacityLevel() && !hands->IsFullLevel(); ++i) hands->Upgrade();
+        }
     if (roster->WorkerCount() > 0) {
         for (int i = 0; i < roster->WorkerCount(); ++i) CloneWorker();
         RestGoldForHire = GoldForHire();
     }
 }
 
-Helper* HR::CloneWorker() {
+StaffErrand* HR::CloneWorker() {
     engine::GameObject* tpl = workerTemplate.get();
     if (!tpl || !workerManager_) return nullptr;
     engine::Transform* t = tpl->transform();
     engine::GameObject* clone = engine::Instantiate(tpl, t->position(), t->rotation(),
                                                     workerParent ? workerParent->transform() : nullptr);
-    Helper* helper = clone ? clone->GetComponent<Helper>() : nullptr;
-    if (!helper) {
-        engine::LogError(name() + ": the workerTemplate has no Helper");
+    StaffErrand* staff = clone ? clone->GetComponent<StaffErrand>() : nullptr;
+    if (!staff) {
+        engine::LogError(name() + ": the workerTemplate has no Helper or Worker");
         return nullptr;
     }
-    workerManager_->HelpersList().push_back(helper);
-    helper->isOriginHelper = false;
+    if (auto* helper = dynamic_cast<Helper*>(staff)) {
+        workerManager_->HelpersList().push_back(helper);
+        helper->isOriginHelper = false;
+    } else {
+        otherStaff_.push_back(staff);
+    }
     clone->SetActive(true);
-    return helper;
+    return staff;
 }
 
 std::string HR::HireGives() const {
@@ -152,6 +169,9 @@ template <class Part> void HR::UpgradeStaff(int WorkerManager::*level) {
     for (const auto& ref : roster->HelpersList())
         if (Helper* h = ref.get())
             if (Part* part = h->GetComponent<Part>()) part->Upgrade();
+    for (const auto& ref : otherStaff_)
+        if (StaffErrand* s = ref.get())
+            if (Part* part = s->GetComponent<Part>()) part->Upgrade();
 }
 
 bool HR::UpgradeWorkerSpeed() {

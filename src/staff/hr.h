@@ -7,7 +7,8 @@
 // at the levels bought). At start it rebuilds the staff from the roster:
 // the template is raised to the roster's speed and capacity levels and as
 // many helpers as the roster counts are cloned (a saved shop sets the
-// roster before that: shop_progress.h).
+// roster before that: shop_progress.h). Factory workers already in the
+// scene are brought to the roster's levels and upgraded with the hires.
 //
 // Panel: the station panel's (station_panel.h), with the worker submenu's
 // hire, speed and capacity buttons.
@@ -24,6 +25,7 @@ class GameObject;
 }
 class Collector;
 class Helper;
+class StaffErrand;
 class UpgradeUI;
 class WorkerManager;
 class WorkerMove;
@@ -69,11 +71,14 @@ class HR : public StationPanel {
 
 private:
     void InitLoadData();
-    Helper* CloneWorker();
+    // A copy of the template at work: a laundry helper joins the roster's
+    // helper list, a factory worker this station's own list.
+    StaffErrand* CloneWorker();
     // One staff upgrade: the roster's counter, the template, then every hired helper in hiring order.
     template <class Part> void UpgradeStaff(int WorkerManager::*level);
 
     engine::Ref<::WorkerManager> workerManager_;
     engine::Ref<::WorkerMove> workerMove_;
     engine::Ref<::Collector> collector_;
+    std::vector<engine::Ref<StaffErrand>> otherStaff_;
 };

@@ -32,7 +32,15 @@ void LevelGoal::Update() {
     const long long money = Money();
     if (money > lastMoney_) earned_ += money - lastMoney_;
     lastMoney_ = money;
-    if (won_ || !IsComplete()) return;
+    if (won_ || !IsComplete()) {
+        looked_ = true;
+        return;
+    }
+    // Complete at its first look: a level won before, played on.
+    if (!looked_) {
+        looked_ = won_ = true;
+        return;
+    }
     // Found, not created: a level opened by itself has no game flow to end
     // (looked for once a second, a search of the scenes is not free).
     if (!controller_ && (lookAgainIn_ -= engine::Time::unscaledDeltaTime()) <= 0) {

@@ -4,7 +4,8 @@
 // frame all are bought while the game is being played it moves the game
 // state to GameWin. It also adds up the money the level has earned (every
 // rise of the money), for the win panel. A level without zones is never won
-// this way.
+// this way, nor is one complete at its first frame (a level won before,
+// played on).
 #pragma once
 #include <vector>
 
@@ -33,6 +34,7 @@ private:
     long long lastMoney_ = 0;
     long long earned_ = 0;
     bool won_ = false;
+    bool looked_ = false;  // the first frame was seen
     engine::Ref<GameController> controller_;
     float lookAgainIn_ = 0.0f;
 };

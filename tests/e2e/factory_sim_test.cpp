@@ -1,13 +1,15 @@
 // laundry-sim on the factory level: with no input the workers alone keep
 // parts, boxes and the truck's cash coming in every 2-minute window, opened
 // by itself or through start-up from a record at the level; with the
-// autopilot the player also picks up the truck's cash into the money.
+// autopilot the player also picks up the truck's cash and spends it on the
+// factory's growth.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "support/shop_report.h"
 #include "support/sim_process.h"
 
 using namespace sim_test;
@@ -87,8 +89,9 @@ TEST_F(FactorySimTest, TheAutopilotCollectsTheTrucksCashIntoTheMoney) {
     const nlohmann::json r = Run("autopilot", {"--scene", "Level_3010102", "--seconds", "240", "--autopilot"});
     ExpectChainInEveryWindow(r, 2);
     const long long bundles = r["truckBundles"].get<long long>();
-    const long long money = r["money"].get<long long>();
-    EXPECT_GT(money, 0);
+    // What it picked up is in the money or was spent on the factory's zones and offers.
+    const long long money = r["money"].get<long long>() - r["startMoney"].get<long long>() + ReportSpent(r);
+    EXPECT_GT(ReportSpent(r), 0) << "the factory grows by purchases";
     EXPECT_EQ(money % r["cashValue"].get<long long>(), 0);
     EXPECT_LE(money, bundles * r["cashValue"].get<long long>()) << "never more than the trucks paid";
     EXPECT_GE(money, (bundles - 3 * kBundlesPerBox) * r["cashValue"].get<long long>())

@@ -88,4 +88,34 @@ inline Shot StartPlaying(GameWindowSession& game) {
     return playing;
 }
 
+// A window test with a data home of its own, kept for the sessions of one
+// test (a player coming back) and removed after it.
+class WindowHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY: run the screenshot tests under scripts/with_display.sh";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        home = fs::temp_directory_path() / (std::string("laundry_") + info->test_suite_name() + "_" + std::to_string(getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home / "laundry-shop");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!home.empty()) fs::remove_all(home, ec);
+    }
+    // The game on `session`, `settleMs` after START took the panel away; that frame.
+    Shot OpenAndPlay(GameWindowSession& session, int settleMs) {
+        std::string error;
+        EXPECT_TRUE(session.Start(error)) << error;
+        EXPECT_TRUE(session.FindWindow(30.0, error)) << error;
+        if (StartPlaying(session).empty()) {
+            ADD_FAILURE() << "no play after START: " << session.Stderr();
+            return {};
+        }
+        SleepMs(settleMs);
+        return session.Grab();
+    }
+    fs::path home;
+};
+
 }  // namespace shots

@@ -96,19 +96,49 @@ TEST_F(ProgressSimTest, ASaveFromBeforeShopsStartsANewShopWithItsCoinsAndLevel) 
     EXPECT_EQ(ReadAll(data / "Debug.log").find("加载存档失败"), std::string::npos) << "read, not set aside";
 }
 
-// After the last level the chain leads back to the first: it stands as left.
-TEST_F(ProgressSimTest, BackAtTheFirstLevelAfterTheLastItIsAsItWasLeft) {
-    const json grown = Run("grown", {"--seconds", "300", "--click", "startBtn", "--autopilot", "--seed", "1"});
+// After the last level it is played on: the factory as it was left.
+TEST_F(ProgressSimTest, AfterTheLastLevelTheFactoryIsPlayedOnAsItWasLeft) {
+    const json grown = Run("grown", {"--seconds", "300", "--click", "startBtn@1", "--click", "winBtn@2", "--click",
+                                     "nextBtn@3", "--autopilot", "--seed", "1"});
     ASSERT_TRUE(grown.is_object());
-    ASSERT_GE(Bought(grown), 2);
-    const json back = Run("back", {"--seconds", "12", "--click", "startBtn@1", "--click", "winBtn@2", "--click",
-                                   "nextBtn@3", "--click", "startBtn@5", "--click", "winBtn@6", "--click", "nextBtn@7",
-                                   "--click", "startBtn@9"});
+    ASSERT_EQ(grown["activeScene"], "Level_3010102");
+    ASSERT_GE(Bought(grown), 2) << grown["unlockAreas"].dump();
+    const json again = Run("again", {"--seconds", "8", "--click", "startBtn@1", "--click", "winBtn@2", "--click",
+                                     "nextBtn@3", "--click", "startBtn@5"});
+    ASSERT_TRUE(again.is_object());
+    ASSERT_EQ(again["clicks"].size(), 4u) << again["clicks"].dump();
+    EXPECT_EQ(again["activeScene"], "Level_3010102");
+    EXPECT_EQ(again["currentLevelID"], 3010102);
+    EXPECT_EQ(again["unlockAreas"], grown["unlockAreas"]);
+    EXPECT_EQ(again["upgradeLevels"], grown["upgradeLevels"]);
+}
+
+// The prepare panel's level button: none for a new player, and once the
+// factory is reached it goes back to the laundry, then on to the factory.
+TEST_F(ProgressSimTest, ThePreparePanelTakesThePlayerToAnyLevelReached) {
+    // A click that never found its button fails the run.
+    const SimRun fresh = RunSim({"--seconds", "4", "--click", "levelBtn@1", "--data-dir", (dir / "fresh_data").string(),
+                                 "--report", (dir / "fresh.json").string()},
+                                "/dev/null", dir / "fresh.err");
+    EXPECT_NE(fresh.exitCode, 0) << "one level reached: no button";
+    const json freshReport = ReadJson(dir / "fresh.json");
+    ASSERT_TRUE(freshReport.is_object());
+    EXPECT_EQ(freshReport["clicks"][0]["clicked"], false);
+    EXPECT_EQ(freshReport["activeScene"], "Level_3010101");
+
+    const json back = Run("back", {"--seconds", "8", "--click", "startBtn@1", "--click", "winBtn@2", "--click",
+                                   "nextBtn@3", "--click", "levelBtn@5"});
     ASSERT_TRUE(back.is_object());
-    ASSERT_EQ(back["clicks"].size(), 7u) << back["clicks"].dump();
+    ASSERT_EQ(back["clicks"].size(), 4u);
+    EXPECT_EQ(back["clicks"][3]["clicked"], true) << back["clicks"].dump();
     EXPECT_EQ(back["activeScene"], "Level_3010101");
-    EXPECT_EQ(back["unlockAreas"], grown["unlockAreas"]);
-    EXPECT_EQ(back["upgradeLevels"], grown["upgradeLevels"]);
+    EXPECT_EQ(back["currentLevelID"], 3010101) << "the choice is kept";
+
+    const json on = Run("on", {"--seconds", "4", "--click", "levelBtn@1"});
+    ASSERT_TRUE(on.is_object());
+    EXPECT_EQ(on["clicks"][0]["clicked"], true);
+    EXPECT_EQ(on["activeScene"], "Level_3010102");
+    EXPECT_EQ(on["gameState"], "GamePrepare");
 }
 
 }  // namespace

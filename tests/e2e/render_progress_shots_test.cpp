@@ -20,32 +20,7 @@ namespace {
 
 using namespace shots;
 
-class RenderProgressShots : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY: run the screenshot tests under scripts/with_display.sh";
-        home = fs::temp_directory_path() / ("laundry_progress_" + std::to_string(getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home / "laundry-shop");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!home.empty()) fs::remove_all(home, ec);
-    }
-    // The game on `session`, played for a moment after START; that frame.
-    Shot OpenAndPlay(GameWindowSession& session) {
-        std::string error;
-        EXPECT_TRUE(session.Start(error)) << error;
-        EXPECT_TRUE(session.FindWindow(30.0, error)) << error;
-        if (StartPlaying(session).empty()) {
-            ADD_FAILURE() << "no play after START: " << session.Stderr();
-            return {};
-        }
-        SleepMs(1500);  // the panel gone, the view settled
-        return session.Grab();
-    }
-    fs::path home;
-};
+class RenderProgressShots : public WindowHomeTest {};
 
 // A washing machine's white top (the floor is greyer, the labels' white has no blue).
 bool MachineTop(Rgb c) { return std::min({c.r, c.g, c.b}) >= 215 && c.b - c.r >= 8; }
@@ -89,7 +64,7 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
     Shot before, after, fresh;
     {
         GameWindowSession game("progress_before", home);
-        before = OpenAndPlay(game);
+        before = OpenAndPlay(game, 1500);
         ASSERT_FALSE(before.empty());
         before.Save(ShotPath("progress_1_before_closing.png"));
         ASSERT_EQ(game.Close(), 0) << game.Stderr();
@@ -101,13 +76,13 @@ TEST_F(RenderProgressShots, TheGrownShopIsThereAfterClosingAndOpeningAgain) {
     EXPECT_EQ(saved->FindShop(3010101)->zones, grown->FindShop(3010101)->zones) << "nobody played: as it was";
     {
         GameWindowSession game("progress_after", home);
-        after = OpenAndPlay(game);
+        after = OpenAndPlay(game, 1500);
         ASSERT_FALSE(after.empty());
         after.Save(ShotPath("progress_2_after_reopening.png"));
     }
     {
         GameWindowSession game("progress_new_player");
-        fresh = OpenAndPlay(game);
+        fresh = OpenAndPlay(game, 1500);
         ASSERT_FALSE(fresh.empty());
         fresh.Save(ShotPath("progress_3_new_player.png"));
     }

@@ -1,10 +1,15 @@
-// The factory level as shipped: its stations and workers register, and
-// standing on an unlock zone with the money brings the second station into
-// the chain (the packing table's zone brings a third worker with it).
+// The factory level as shipped: it starts small, and standing on each unlock
+// zone with the money brings its station into the chain, up to the level goal.
 #include "factory_fixture.h"
 #include "floor/gold_manager.h"
+#include "floor/collector.h"
 #include "floor/player.h"
+#include "staff/hr.h"
 #include "staff/worker.h"
+#include "staff/worker_move.h"
+#include "upgrades/director.h"
+#include "upgrades/level_goal.h"
+#include "upgrades/unlock_area.h"
 
 using namespace engine;
 
@@ -32,29 +37,76 @@ protected:
 
 }  // namespace
 
-TEST_F(FactoryLevelTest, OneOfEachStationAndTwoWorkersAtTheStart) {
+TEST_F(FactoryLevelTest, OneOfEachStationAndOneWorkerAtTheStart) {
     EXPECT_EQ(Roster()->PartsProducersList().size(), 1u);
     EXPECT_EQ(Roster()->PackageProducersList().size(), 1u);
     EXPECT_EQ(Roster()->TruckProducersList().size(), 1u);
-    EXPECT_EQ(ActiveWorkers(), 2);
+    EXPECT_EQ(ActiveWorkers(), 1);
     EXPECT_NE(GameManager::Instance()->Player(), nullptr);
+    EXPECT_EQ(FindObjectOfType<HR>(), nullptr) << "the hiring desk is bought";
 }
 
-TEST_F(FactoryLevelTest, UnlockZonesBringTheSecondStationsIntoTheChain) {
-    StandOn("UnlockPartsStation2", 300);
-    for (int i = 0; i < 10 * 60 && Roster()->PartsProducersList().size() < 2; ++i) Step();
-    ASSERT_EQ(Roster()->PartsProducersList().size(), 2u) << "paid and unlocked";
-    EXPECT_EQ(GameManager::Instance()->GoldManager()->NowMoney(), 0);
+// Every zone in the order it comes into sight, what it brings, and the goal's count after it.
+TEST_F(FactoryLevelTest, TheZonesInTurnGrowTheChainToTheLevelGoal) {
+    struct Step_ {
+        const char* zone;
+        size_t parts, tables, trucks;
+        bool hr, director;
+    };
+    const Step_ steps[] = {
+        {"UnlockPartsStation2", 2, 1, 1, false, false},   {"UnlockHRStation", 2, 1, 1, true, false},
+        {"UnlockPackingStation2", 2, 2, 1, true, false},  {"UnlockTruck2", 2, 2, 2, true, false},
+        {"UnlockDirectorStation", 2, 2, 2, true, true},   {"UnlockPartsStation3", 3, 2, 2, true, true},
+        {"UnlockPackingStation3", 3, 3, 2, true, true},
+    };
+    LevelGoal* goal = FindObjectOfType<LevelGoal>();
+    ASSERT_NE(goal, nullptr);
+    ASSERT_EQ(goal->TotalCount(), static_cast<int>(std::size(steps)));
+    int bought = 0;
+    for (const Step_& step : steps) {
+        SCOPED_TRACE(step.zone);
+        GameObject* zone = GameObject::Find(step.zone);
+        ASSERT_NE(zone, nullptr);
+        ASSERT_TRUE(zone->activeInHierarchy()) << "in sight once the one before is bought";
+        const int price = zone->transform()->Find("Area")->gameObject()->GetComponent<UnlockArea>()->GoldForUnlock();
+        StandOn(step.zone, price);
+        for (int i = 0; i < 20 * 60 && goal->BoughtCount() == bought; ++i) Step();
+        ASSERT_EQ(goal->BoughtCount(), ++bought);
+        Step(120);  // the station comes out after the zone has gone
+        EXPECT_EQ(GameManager::Instance()->GoldManager()->NowMoney(), 0);
+        EXPECT_EQ(Roster()->PartsProducersList().size(), step.parts);
+        EXPECT_EQ(Roster()->PackageProducersList().size(), step.tables);
+        EXPECT_EQ(Roster()->TruckProducersList().size(), step.trucks);
+        EXPECT_EQ(FindObjectOfType<HR>() != nullptr, step.hr);
+        EXPECT_EQ(FindObjectOfType<Director>() != nullptr, step.director);
+    }
+    EXPECT_TRUE(goal->IsComplete());
+}
 
-    StandOn("UnlockPackingStation2", 500);
-    for (int i = 0; i < 10 * 60 && Roster()->PackageProducersList().size() < 2; ++i) Step();
-    ASSERT_EQ(Roster()->PackageProducersList().size(), 2u);
-    EXPECT_EQ(ActiveWorkers(), 3) << "the second table comes with its worker";
-
-    // The new stations work: their parts and boxes move on.
+// The hiring desk hires factory workers, and its staff upgrades reach the
+// worker who was there from the start as well as the hires.
+TEST_F(FactoryLevelTest, TheHiringDeskHiresWorkersAndUpgradesEveryOne) {
+    StandOn("UnlockPartsStation2", 100);
+    for (int i = 0; i < 20 * 60 && !GameObject::Find("UnlockHRStation"); ++i) Step();
+    ASSERT_NE(GameObject::Find("UnlockHRStation"), nullptr);
+    StandOn("UnlockHRStation", 300);
+    HR* hr = nullptr;
+    for (int i = 0; i < 20 * 60 && !(hr = FindObjectOfType<HR>()); ++i) Step();
+    ASSERT_NE(hr, nullptr);
+    Step(2);
+    GameManager::Instance()->GoldManager()->SetNowMoney(100000);
+    ASSERT_TRUE(hr->HireNewWorker());
+    Step(2);
+    EXPECT_EQ(ActiveWorkers(), 2);
+    ASSERT_TRUE(hr->UpgradeWorkerSpeed());
+    ASSERT_TRUE(hr->UpgradeWorkerCapacity());
+    for (Worker* w : FindObjectsOfType<Worker>()) {
+        SCOPED_TRACE(w->gameObject()->name());
+        EXPECT_EQ(w->GetComponent<WorkerMove>()->MoveLevel(), 1);
+        EXPECT_EQ(w->GetComponent<Collector>()->CollectorLevel(), 1);
+    }
+    // The new stations work with the hired hands: parts and boxes move on.
     PartsProducer* parts2 = GameObject::Find("PartsStation2")->GetComponent<PartsProducer>();
-    PackageProducer* table2 = GameObject::Find("PackingStation2")->GetComponent<PackageProducer>();
-    for (int i = 0; i < 120 * 30 && (parts2->PartsMade() < 5 || table2->BoxesMade() < 1); ++i) Step(1, 1.0f / 30);
+    for (int i = 0; i < 120 * 30 && parts2->PartsMade() < 5; ++i) Step(1, 1.0f / 30);
     EXPECT_GE(parts2->PartsMade(), 5);
-    EXPECT_GE(table2->BoxesMade(), 1);
 }

@@ -73,7 +73,7 @@ TEST_F(GameLevelManagerTest, TheStateStaysUntilTheNewScenesAreInPlace) {
     EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Level_3010102", "GameUI"}));
 }
 
-TEST_F(GameLevelManagerTest, UnlockLevelMovesOnSavesAndAfterTheLastLevelGoesBackToTheFirst) {
+TEST_F(GameLevelManagerTest, UnlockLevelMovesOnSavesAndAfterTheLastLevelPlaysItOn) {
     LoadAndWait(3010101);
     levels->UnlockLevel();
     ASSERT_TRUE(StepUntilChangeEnds());
@@ -84,11 +84,11 @@ TEST_F(GameLevelManagerTest, UnlockLevelMovesOnSavesAndAfterTheLastLevelGoesBack
     EXPECT_TRUE(std::filesystem::exists(root_ / "data" / "SaveData_1")) << "passing a level saves";
     EXPECT_EQ(prepareEvents, 2);
 
-    levels->UnlockLevel();  // the last level: not the level just won again
+    levels->UnlockLevel();  // the last level: played on in the shop as it stands
     ASSERT_TRUE(StepUntilChangeEnds());
-    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Level_3010101", "GameUI"}));
-    EXPECT_EQ(GameSaver::Instance().Record().levels.currentLevelID, 3010101);
-    EXPECT_EQ(levels->GetCurLevelIdx(), 1);
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Level_3010102", "GameUI"}));
+    EXPECT_EQ(GameSaver::Instance().Record().levels.currentLevelID, 3010102);
+    EXPECT_EQ(levels->GetCurLevelIdx(), 2);
     ASSERT_NE(StateOf(3010102), nullptr);
     EXPECT_EQ(*StateOf(3010102), LevelState::Passed) << "the last level stays passed";
     EXPECT_EQ(controller->GameState(), EGameState::GamePrepare);

@@ -21,7 +21,7 @@ namespace {
 
 struct JamCase {
     const char* scene;
-    int helpers;          // hired before the roster starts (0: the level's own workers)
+    int helpers;          // hired before the roster starts (the factory's come with its hiring desk)
     const char* station;  // where every member of staff is put
     bool atOutput;        // at its output point, else its input point
 };
@@ -29,7 +29,7 @@ struct JamCase {
 const JamCase kJams[] = {
     {"Level_3010101", 8, "PickUpCounter", false},
     {"Level_3010101", 8, "DropOffCounter", true},
-    {"Level_3010102", 0, "PackingStation2", true},
+    {"Level_3010102", 3, "PackingStation2", true},
 };
 
 void PrintTo(const JamCase& c, std::ostream* os) { *os << c.scene << " " << c.station; }
@@ -53,11 +53,14 @@ TEST_P(StaffUntangleTest, StaffPutAtOneStationUntangleAndTheChainRunsOn) {
     if (jam.helpers > 0) TheRoster()->workerCount = jam.helpers;  // a scene value, before the roster starts
     const float dt = 1.0f / 30;
     Step(3, dt);
-    for (UnlockArea* zone : FindObjectsOfType<UnlockArea>()) {  // the whole factory in play
-        zone->RestGoldForUnlock = 0;
-        zone->Unlock();
+    // The whole level in play: zones come into sight one after another.
+    for (int round = 0; round < 12 && !FindObjectsOfType<UnlockArea>().empty(); ++round) {
+        for (UnlockArea* zone : FindObjectsOfType<UnlockArea>()) {
+            zone->RestGoldForUnlock = 0;
+            zone->Unlock();
+        }
+        Step(3, dt);
     }
-    Step(3, dt);
     GameObject* stationObject = GameObject::Find(jam.station);
     ASSERT_NE(stationObject, nullptr);
     const Producer* station = stationObject->GetComponent<Producer>();
