@@ -88,28 +88,127 @@ const char* SimOptions::Usage() {
            "(a scene it needs is not in the build, the LEVEL table has no playable level).\n";
 }
 
+namespace {
+
+// A value given to an option that wants a non-empty one.
+bool NonEmpty(const std::string& v, std::string& into, const char* what, std::string& error) {
+    if (v.empty()) {
+        error = what;
+        return false;
+    }
+    into = v;
+    return true;
+}
+
+using ValueParser = bool (*)(const std::string& v, SimOptions& out, std::string& error);
+
+struct ValueOption {
+    const char* name;
+    ValueParser parse;
+};
+
+const ValueOption kValueOptions[] = {
+    {"--data-dir",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         return NonEmpty(v, out.dataDir, "--data-dir needs a directory", error);
+     }},
+    {"--seconds",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         if (ParseDouble(v, out.seconds) && out.seconds >= 0 && out.seconds <= SimOptions::kMaxSeconds) return true;
+         error = "--seconds wants a number of seconds from 0 to 1000000, not '" + v + "'";
+         return false;
+     }},
+    {"--fps",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         long long n = 0;
+         if (!ParseInteger(v, 1, SimOptions::kMaxFps, n)) {
+             error = "--fps wants a whole number from 1 to 1000, not '" + v + "'";
+             return false;
+         }
+         out.fps = static_cast<int>(n);
+         return true;
+     }},
+    {"--seed",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         long long n = 0;
+         if (!ParseInteger(v, 0, std::numeric_limits<unsigned>::max(), n)) {
+             error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+             return false;
+         }
+         out.seed = static_cast<unsigned>(n);
+         return true;
+     }},
+    {"--scene",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         return NonEmpty(v, out.scene, "--scene needs a scene name", error);
+     }},
+    {"--click",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         SimClick click;
+         if (!ParseClick(v, click)) {
+             error = "--click wants NAME or NAME@SECONDS, not '" + v + "'";
+             return false;
+         }
+         out.clicks.push_back(click);
+         return true;
+     }},
+    {"--input",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         return NonEmpty(v, out.inputFile, "--input needs a file", error);
+     }},
+    {"--screen",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         int w = 0, h = 0;
+         if (!ParseScreen(v, w, h)) {
+             error = "--screen wants WIDTHxHEIGHT in pixels (1..16384 each), not '" + v + "'";
+             return false;
+         }
+         out.screenWidth = w;
+         out.screenHeight = h;
+         return true;
+     }},
+    {"--report",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         return NonEmpty(v, out.reportFile, "--report needs a file", error);
+     }},
+    {"--set",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         SimSetting setting;
+         if (!SimSettings::Parse(v, setting, error)) return false;
+         out.settings.push_back(std::move(setting));
+         return true;
+     }},
+    {"--autopilot-profile",
+     [](const std::string& v, SimOptions& out, std::string& error) {
+         if (!AutopilotProfile::Find(v)) {
+             error = "--autopilot-profile wants one of " + AutopilotProfile::Names() + ", not '" + v + "'";
+             return false;
+         }
+         out.autopilotProfile = v;
+         out.autopilot = true;
+         return true;
+     }},
+};
+
+// The options that take no value: true when opt is one (and sets it).
+bool ParseFlag(const std::string& opt, SimOptions& out) {
+    if (opt == "--help" || opt == "-h") return out.help = true;
+    if (opt == "--autopilot") return out.autopilot = true;
+    if (opt == "--grown") return out.grown = true;
+    return false;
+}
+
+}  // namespace
+
 bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     out = SimOptions();
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
-        if (opt == "--help" || opt == "-h") {
-            out.help = true;
-            continue;
-        }
-        if (opt == "--autopilot") {
-            out.autopilot = true;
-            continue;
-        }
-        if (opt == "--grown") {
-            out.grown = true;
-            continue;
-        }
-        static const char* const kWithValue[] = {"--data-dir", "--seconds", "--fps",    "--seed",  "--scene",
-                                                 "--click",    "--input",   "--screen", "--report", "--set",
-                                                 "--autopilot-profile"};
-        bool known = false;
-        for (const char* k : kWithValue) known = known || opt == k;
-        if (!known) {
+        if (ParseFlag(opt, out)) continue;
+        const ValueOption* option = nullptr;
+        for (const ValueOption& o : kValueOptions)
+            if (opt == o.name) option = &o;
+        if (!option) {
             error = "unknown option '" + opt + "'";
             return false;
         }
@@ -117,77 +216,7 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             error = "option " + opt + " needs a value";
             return false;
         }
-        const std::string& v = args[++i];
-        if (opt == "--data-dir") {
-            if (v.empty()) {
-                error = "--data-dir needs a directory";
-                return false;
-            }
-            out.dataDir = v;
-        } else if (opt == "--seconds") {
-            if (!ParseDouble(v, out.seconds) || out.seconds < 0 || out.seconds > kMaxSeconds) {
-                error = "--seconds wants a number of seconds from 0 to 1000000, not '" + v + "'";
-                return false;
-            }
-        } else if (opt == "--fps") {
-            long long n = 0;
-            if (!ParseInteger(v, 1, kMaxFps, n)) {
-                error = "--fps wants a whole number from 1 to 1000, not '" + v + "'";
-                return false;
-            }
-            out.fps = static_cast<int>(n);
-        } else if (opt == "--seed") {
-            long long n = 0;
-            if (!ParseInteger(v, 0, std::numeric_limits<unsigned>::max(), n)) {
-                error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
-                return false;
-            }
-            out.seed = static_cast<unsigned>(n);
-        } else if (opt == "--scene") {
-            if (v.empty()) {
-                error = "--scene needs a scene name";
-                return false;
-            }
-            out.scene = v;
-        } else if (opt == "--click") {
-            SimClick click;
-            if (!ParseClick(v, click)) {
-                error = "--click wants NAME or NAME@SECONDS, not '" + v + "'";
-                return false;
-            }
-            out.clicks.push_back(click);
-        } else if (opt == "--input") {
-            if (v.empty()) {
-                error = "--input needs a file";
-                return false;
-            }
-            out.inputFile = v;
-        } else if (opt == "--screen") {
-            int w = 0, h = 0;
-            if (!ParseScreen(v, w, h)) {
-                error = "--screen wants WIDTHxHEIGHT in pixels (1..16384 each), not '" + v + "'";
-                return false;
-            }
-            out.screenWidth = w;
-            out.screenHeight = h;
-        } else if (opt == "--set") {
-            SimSetting setting;
-            if (!SimSettings::Parse(v, setting, error)) return false;
-            out.settings.push_back(std::move(setting));
-        } else if (opt == "--autopilot-profile") {
-            if (!AutopilotProfile::Find(v)) {
-                error = "--autopilot-profile wants one of " + AutopilotProfile::Names() + ", not '" + v + "'";
-                return false;
-            }
-            out.autopilotProfile = v;
-            out.autopilot = true;
-        } else if (opt == "--report") {
-            if (v.empty()) {
-                error = "--report needs a file";
-                return false;
-            }
-            out.reportFile = v;
-        }
+        if (!option->parse(args[++i], out, error)) return false;
     }
     return true;
 }

@@ -162,68 +162,59 @@ int SimRunner::Main(const std::vector<std::string>& args, std::ostream& out, std
     return Run(options, out, err);
 }
 
-int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& err) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    GameHalt::ResetForTesting();
+namespace {
 
-    // The data directory first: the log file opens in it at the first log line.
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+// The data directory first: the log file opens in it at the first log line.
+bool UseDataDir(const SimOptions& options, std::ostream& err) {
+    std::string dataDir = options.dataDir.empty() ? SimRunner::DefaultDataDir() : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir)) {
         err << "laundry-sim: cannot use the data directory '" << dataDir << "'"
             << (ec ? ": " + ec.message() : std::string()) << "\n";
-        return 1;
+        return false;
     }
     if (std::string reason; !CanWriteIn(dataDir, reason)) {
         err << "laundry-sim: cannot write in the data directory '" << dataDir << "': " << reason << "\n";
-        return 1;
+        return false;
     }
     engine::Application::SetPersistentDataPath(dataDir);
     KX::Debugger::UseLogDirectory(dataDir);
+    return true;
+}
 
-    // Runs click the testers' buttons (--click winBtn) in every build.
-    TesterBuild::SetEnabled(true);
-
+engine::HeadlessHostSettings HostSettings(const SimOptions& options) {
     engine::HeadlessHostSettings settings;
     settings.stepsPerSecond = options.fps;
     if (options.screenWidth) settings.screenWidth = *options.screenWidth;
     if (options.screenHeight) settings.screenHeight = *options.screenHeight;
-    engine::HeadlessHost host(settings);
-    engine::World& world = host.world();
-    world.MakeCurrent();
-    if (options.seed) engine::Random::InitState(*options.seed);
-    KX::InstallSpriteAtlasResolver();
+    return settings;
+}
 
-    SimSettings sceneSettings(options.settings);
-    const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
-    if (!OpenFirstScene(scene, err)) return 1;
-
-    SimRunInfo info;
-    info.fps = options.fps;
-    if (options.seed) info.seed = *options.seed;
-    if (!options.inputFile.empty()) {
-        std::string text, reason;
-        if (!ReadFile(options.inputFile, text, reason)) {
-            err << "laundry-sim: cannot read the input script '" << options.inputFile << "': " << reason << "\n";
-            return 1;
-        }
-        engine::InputScript script = engine::InputScript::Parse(text, options.inputFile);
-        if (!script.errors().empty()) {
-            err << "laundry-sim: the input script '" << options.inputFile << "' has "
-                << script.errors().size() << " error(s); the first: " << script.errors().front() << "\n";
-            return 1;
-        }
-        if (options.screenWidth && !ScriptNamesScreen(text))
-            script.SetVirtualScreen(static_cast<float>(*options.screenWidth), static_cast<float>(*options.screenHeight));
-        info.inputErrors = static_cast<int>(script.errors().size());
-        host.PlayScript(std::move(script));
+bool PlayInputScript(const SimOptions& options, engine::HeadlessHost& host, SimRunInfo& info, std::ostream& err) {
+    if (options.inputFile.empty()) return true;
+    std::string text, reason;
+    if (!ReadFile(options.inputFile, text, reason)) {
+        err << "laundry-sim: cannot read the input script '" << options.inputFile << "': " << reason << "\n";
+        return false;
     }
+    engine::InputScript script = engine::InputScript::Parse(text, options.inputFile);
+    if (!script.errors().empty()) {
+        err << "laundry-sim: the input script '" << options.inputFile << "' has "
+            << script.errors().size() << " error(s); the first: " << script.errors().front() << "\n";
+        return false;
+    }
+    if (options.screenWidth && !ScriptNamesScreen(text))
+        script.SetVirtualScreen(static_cast<float>(*options.screenWidth), static_cast<float>(*options.screenHeight));
+    info.inputErrors = static_cast<int>(script.errors().size());
+    host.PlayScript(std::move(script));
+    return true;
+}
 
-    SimLiveness liveness;  // sampled before every step and once after the last
-    SimClicker clicker(options.clicks);
-    const AutopilotProfile* profile = AutopilotProfile::Find(options.autopilotProfile);
-    Autopilot autopilot(profile ? *profile : AutopilotProfile::Careful());
+// Steps the game to the run's end; the clicker, the grower and the autopilot act before each step,
+// the report's samplers after it.
+void StepToTheEnd(const SimOptions& options, engine::HeadlessHost& host, SimLiveness& liveness, SimClicker& clicker,
+                  Autopilot& autopilot) {
     ShopGrower grower;
     SimTimeline& timeline = SimTimeline::Current();
     timeline.Reset();
@@ -240,35 +231,28 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
         FactoryTimeline::Current().Sample(host.time());
         SimReport::Sample(host.time());
     }
-
     liveness.Sample(host.time());
-
-    world.MakeCurrent();
+    host.world().MakeCurrent();
     timeline.Sample(host.time(), true);
     clicker.Finish();
-    info.frames = host.frameCount();
-    info.simSeconds = host.time();
-    info.clicks = clicker.Report();
-    nlohmann::ordered_json report = SimReport::Build(info);
-    report["stalled"] = liveness.Stalled();
-    report["stalledAt"] = liveness.Stalled() ? nlohmann::ordered_json(liveness.StalledAt()) : nlohmann::ordered_json();
+}
 
-    host.Finish();  // quit calls: the record is saved here
-
-    report["wallSeconds"] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+bool EmitReport(const SimOptions& options, const std::string& text, std::ostream& out, std::ostream& err) {
     if (options.reportFile.empty()) {
         out << text;
         if (!out.flush()) {
             err << "laundry-sim: cannot write the report to standard output\n";
-            return 1;
+            return false;
         }
     } else if (std::string reason; !WriteReport(options.reportFile, text, reason)) {
         err << "laundry-sim: cannot write the report '" << options.reportFile << "': " << reason << "\n";
-        return 1;
+        return false;
     }
+    return true;
+}
 
+// Says on stderr what went wrong in a run that did report; true when anything did.
+bool ReportProblems(SimClicker& clicker, const SimSettings& sceneSettings, std::ostream& err) {
     std::vector<std::string> missed = clicker.Missed();
     for (const std::string& name : missed)
         err << "laundry-sim: --click " << name << ": not clicked (no active, interactable, visible button on an "
@@ -286,5 +270,50 @@ int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& e
             << " saves failed; the last: " << saves.LastSaveError() << "\n";
         failed = true;
     }
-    return failed ? 1 : 0;
+    return failed;
+}
+
+}  // namespace
+
+int SimRunner::Run(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    GameHalt::ResetForTesting();
+    if (!UseDataDir(options, err)) return 1;
+
+    // Runs click the testers' buttons (--click winBtn) in every build.
+    TesterBuild::SetEnabled(true);
+
+    engine::HeadlessHost host(HostSettings(options));
+    host.world().MakeCurrent();
+    if (options.seed) engine::Random::InitState(*options.seed);
+    KX::InstallSpriteAtlasResolver();
+
+    SimSettings sceneSettings(options.settings);
+    if (!OpenFirstScene(options.scene.empty() ? kFirstScene : options.scene, err)) return 1;
+
+    SimRunInfo info;
+    info.fps = options.fps;
+    if (options.seed) info.seed = *options.seed;
+    if (!PlayInputScript(options, host, info, err)) return 1;
+
+    SimLiveness liveness;  // sampled before every step and once after the last
+    SimClicker clicker(options.clicks);
+    const AutopilotProfile* profile = AutopilotProfile::Find(options.autopilotProfile);
+    Autopilot autopilot(profile ? *profile : AutopilotProfile::Careful());  // the report reads its start money
+    StepToTheEnd(options, host, liveness, clicker, autopilot);
+
+    info.frames = host.frameCount();
+    info.simSeconds = host.time();
+    info.clicks = clicker.Report();
+    nlohmann::ordered_json report = SimReport::Build(info);
+    report["stalled"] = liveness.Stalled();
+    report["stalledAt"] = liveness.Stalled() ? nlohmann::ordered_json(liveness.StalledAt()) : nlohmann::ordered_json();
+
+    host.Finish();  // quit calls: the record is saved here
+
+    report["wallSeconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (!EmitReport(options, text, out, err)) return 1;
+    return ReportProblems(clicker, sceneSettings, err) ? 1 : 0;
 }
