@@ -5,13 +5,13 @@
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/player.h"
-#include "floor/producer_manager.h"
-#include "floor/washing_machine.h"
+#include "floor/producer.h"
 #include "platform/engine.h"
 #include "player/player_move2.h"
 #include "staff/hr.h"
 #include "staff/worker_manager.h"
 #include "staff/worker_move.h"
+#include "upgrades/station_speed.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ PlayerMove2* Mover() {
 Collector* PlayerCollector() {
     ::Player* p = Registry() ? Registry()->Player() : nullptr;
     return p ? p->Collector() : nullptr;
-}
-
-WashingMachine* FirstMachine() {
-    ProducerManager* producers = Registry() ? Registry()->ProducerManager() : nullptr;
-    if (!producers) return nullptr;
-    for (const auto& ref : producers->WashingMachinesList())
-        if (WashingMachine* m = ref.get()) return m;
-    return nullptr;
 }
 
 WorkerManager* Roster() { return Registry() ? Registry()->WorkerManager() : nullptr; }
@@ -64,16 +56,14 @@ void RaisePlayerCapacity(int level) {
 }
 
 int WashingSpeed() {
-    const WashingMachine* m = FirstMachine();
+    const Producer* m = ReferenceStation();
     return m ? m->NowLevel() : -1;
 }
 void RaiseWashingSpeed(int level) {
-    WashingMachine* first = FirstMachine();
+    Producer* first = ReferenceStation();
     if (!first) return;
-    // As the director's purchase: every machine of the registry one level at a time.
-    while (first->NowLevel() < level && !first->IsFullLevel())
-        for (const auto& ref : Registry()->ProducerManager()->WashingMachinesList())
-            if (WashingMachine* m = ref.get()) m->UpgradeProducer();
+    // As the director's purchase: every station one level at a time.
+    while (first->NowLevel() < level && !first->IsFullLevel()) UpgradeSpeedStations();
 }
 
 int StaffSpeed() {

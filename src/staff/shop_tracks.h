@@ -3,7 +3,8 @@
 //
 //   playerSpeed     the player's walking level        (director)
 //   playerCapacity  the player's carrying level       (director)
-//   washingSpeed    the washing machines' level       (director; every machine shares it)
+//   washingSpeed    the stations' level               (director; the washing machines or the
+//                   factory's parts and packing stations share it; station_speed.h)
 //   staffSpeed      the staff's walking level         (HR station)
 //   staffCapacity   the staff's carrying level        (HR station)
 //
@@ -12,7 +13,7 @@
 // track's table, and never lowers what the scene starts with. The player's
 // and the staff's tracks are scene values and must be raised before the
 // scene's Start steps (the mover, the collector and the roster read them
-// there); the washing level lives on started machines and is raised after
+// there); the stations' level lives on started stations and is raised after
 // theirs (AfterStart), before the director's, which reads the prices.
 #pragma once
 #include <array>

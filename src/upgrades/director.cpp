@@ -7,13 +7,13 @@
 #include "floor/gold_manager.h"
 #include "floor/player.h"
 #include "floor/player_move_speed.h"
-#include "floor/producer_manager.h"
-#include "floor/washing_machine.h"
+#include "floor/producer.h"
 #include "player/player_move2.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
+#include "upgrades/station_speed.h"
 #include "upgrades/ui_target.h"
 #include "upgrades/upgrade_panel.h"
 #include "upgrades/upgrade_ui.h"
@@ -48,15 +48,6 @@ void Director::SetNowMoney(int v) { FloorMoney::Set(v); }
     return gm ? gm->Player() : nullptr;
 }
 
-WashingMachine* Director::originMachine() const {
-    GameManager* gm = GameManager::Instance();
-    ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
-    if (!producers) return nullptr;
-    for (const auto& ref : producers->WashingMachinesList())
-        if (WashingMachine* m = ref.get()) return m;
-    return nullptr;
-}
-
 int Director::GoldForSpeed() const {
     ::Player* p = Player();
     PlayerMoveSpeed* move = p ? p->PlayerMove() : nullptr;
@@ -82,12 +73,12 @@ bool Director::IsFullCapacity() const {
 }
 
 int Director::GoldForWashing() const {
-    WashingMachine* m = originMachine();
+    const Producer* m = ReferenceStation();
     return m ? m->GoldForUpdate() : 0;
 }
 
 bool Director::IsFullWahsing() const {
-    WashingMachine* m = originMachine();
+    const Producer* m = ReferenceStation();
     return !m || m->IsFullLevel();
 }
 
@@ -107,13 +98,7 @@ std::string Director::CapacityGives() const {
                                        [](const CollectorData& row) { return std::to_string(row.MaxCollectCount()); });
 }
 
-std::string Director::WashingGives() const {
-    const WashingMachine* m = originMachine();
-    if (!m) return {};
-    return UpgradePanel::NextLevelText(m->producerDatasList, m->NowLevel(), [](const ProducerData& row) {
-        return UpgradePanel::OneDecimal(row.ProduceInterval()) + "s";
-    });
-}
+std::string Director::WashingGives() const { return StationSpeedGives(); }
 
 bool Director::UpgradePlayerSpeed() {
     return UpgradeUnlessFull(IsFullSpeed(), "<color=grey>玩家速度已经满级了</color>", "<color=orange>升级玩家速度</color>",
@@ -127,19 +112,14 @@ bool Director::UpgradePlayerCapacity() {
 
 bool Director::UpgradeWashingSpeed() {
     return UpgradeUnlessFull(IsFullWahsing(), "<color=grey>洗衣机速度已经满级了</color>",
-                             "<color=orange>升级洗衣机速度</color>", [] {
-                                 for (const auto& ref : GameManager::Instance()->ProducerManager()->WashingMachinesList())
-                                     if (WashingMachine* m = ref.get()) m->UpgradeProducer();
-                             });
+                             "<color=orange>升级洗衣机速度</color>", UpgradeSpeedStations);
 }
 
 void Director::Start() {
     StationPanel::Start();
     RestGoldForSpeed = GoldForSpeed();
     RestGoldForCapacity = GoldForCapacity();
-    // Any active machine: all share one level until the first purchase.
-    WashingMachine* machine = engine::FindObjectOfType<WashingMachine>();
-    RestGoldForWashing = machine ? machine->GoldForUpdate() : 0;
+    RestGoldForWashing = GoldForWashing();
 }
 
 void Director::Reflect(engine::Reflector& r) {

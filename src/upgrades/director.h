@@ -1,11 +1,12 @@
 // Director: the station where the player buys walking speed, carrying
-// capacity and the speed of every washing machine.
+// capacity and the speed of the stations (the washing machines, or the
+// factory's parts and packing stations; station_speed.h).
 //
 // Its panel is the station panel's (station_panel.h), with the player
 // submenu's speed, capacity and washing buttons.
 //
 // Prices come from the upgraded things (the player's movement and collector
-// levels, the first washing machine's level); the station caches the price
+// levels, the reference station's level); the station caches the price
 // of each next level in RestGoldFor*.
 #pragma once
 #include <string>
@@ -15,7 +16,6 @@
 
 class Player;
 class UpgradeUI;
-class WashingMachine;
 
 class Director : public StationPanel {
     ENGINE_COMPONENT(Director)
@@ -35,7 +35,6 @@ class Director : public StationPanel {
     int NowMoney() const;
     void SetNowMoney(int v);
     ::Player* Player() const;
-    WashingMachine* originMachine() const;
     int GoldForSpeed() const;
     bool IsFullSpeed() const;
     int GoldForCapacity() const;
@@ -51,7 +50,7 @@ class Director : public StationPanel {
     // Each refuses at the last level with a grey line and returns false.
     bool UpgradePlayerSpeed();
     bool UpgradePlayerCapacity();
-    bool UpgradeWashingSpeed();  // every machine of the registry, one level each
+    bool UpgradeWashingSpeed();  // every station, one level each
 
     // Whether the lookup found the panel (the station is ready).
     bool IsPanelReady() const { return PanelReady(); }

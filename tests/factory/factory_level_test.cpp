@@ -33,6 +33,20 @@ protected:
         Transform* area = GameObject::Find(zone)->transform()->Find("Area");
         player->transform()->setPosition(area->position());
     }
+    // Waits until the zone has gone and its station has come out.
+    void Buy(const std::string& zone) {
+        const int price =
+            GameObject::Find(zone)->transform()->Find("Area")->gameObject()->GetComponent<UnlockArea>()->GoldForUnlock();
+        StandOn(zone, price);
+        for (int i = 0; i < 20 * 60 && GameObject::Find(zone); ++i) Step();
+        Step(120);
+    }
+    static std::vector<Producer*> Stations() {
+        std::vector<Producer*> out;
+        for (const auto& p : Roster()->PartsProducersList()) out.push_back(p.get());
+        for (const auto& p : Roster()->PackageProducersList()) out.push_back(p.get());
+        return out;
+    }
 };
 
 }  // namespace
@@ -109,4 +123,42 @@ TEST_F(FactoryLevelTest, TheHiringDeskHiresWorkersAndUpgradesEveryOne) {
     PartsProducer* parts2 = GameObject::Find("PartsStation2")->GetComponent<PartsProducer>();
     for (int i = 0; i < 120 * 30 && parts2->PartsMade() < 5; ++i) Step(1, 1.0f / 30);
     EXPECT_GE(parts2->PartsMade(), 5);
+}
+
+// The director's third track speeds up every parts and packing station at
+// rising prices, up to its last level; a station unlocked afterwards starts
+// at the level reached.
+TEST_F(FactoryLevelTest, TheDirectorsStationTrackSpeedsUpEveryStation) {
+    for (const char* zone : {"UnlockPartsStation2", "UnlockHRStation", "UnlockPackingStation2", "UnlockTruck2",
+                             "UnlockDirectorStation"})
+        Buy(zone);
+    Director* director = FindObjectOfType<Director>();
+    ASSERT_NE(director, nullptr);
+    ASSERT_EQ(Stations().size(), 4u);
+    EXPECT_EQ(director->WashingGives(), "Stations Lv 1: 3.0s->2.6s");
+    int purchases = 0, lastPrice = 0;
+    while (!director->IsFullWahsing()) {
+        SCOPED_TRACE("purchase " + std::to_string(purchases + 1));
+        const int price = director->GoldForWashing();
+        EXPECT_GT(price, lastPrice);
+        std::vector<float> before;
+        for (Producer* p : Stations()) before.push_back(p->ProduceInterval());
+        ASSERT_TRUE(director->UpgradeWashingSpeed());
+        ++purchases;
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_LT(Stations()[i]->ProduceInterval(), before[i]) << Stations()[i]->gameObject()->name();
+            EXPECT_EQ(Stations()[i]->NowLevel(), purchases);
+        }
+        lastPrice = price;
+        ASSERT_LT(purchases, 50);
+    }
+    EXPECT_GE(purchases, 4) << "at least five levels";
+    EXPECT_FALSE(director->UpgradeWashingSpeed());
+    EXPECT_EQ(director->WashingGives().rfind(" max"), director->WashingGives().size() - 4);
+
+    Buy("UnlockPartsStation3");
+    ASSERT_EQ(Roster()->PartsProducersList().size(), 3u);
+    Producer* late = Roster()->PartsProducersList().back().get();
+    EXPECT_EQ(late->NowLevel(), purchases);
+    EXPECT_FLOAT_EQ(late->ProduceInterval(), Stations().front()->ProduceInterval());
 }
