@@ -7,7 +7,7 @@
 #include "floor/collector.h"
 #include "floor/game_manager.h"
 #include "floor/player.h"
-#include "floor/producer_manager.h"
+#include "floor/producer.h"
 #include "floor/washing_machine.h"
 #include "flow/game_controller.h"
 #include "flow/game_level_manager.h"
@@ -16,6 +16,7 @@
 #include "staff/hr.h"
 #include "staff/shop_state.h"
 #include "staff/worker_manager.h"
+#include "upgrades/station_speed.h"
 #include "upgrades/unlock_area.h"
 
 namespace {
@@ -134,12 +135,9 @@ void SimTimeline::NotePurchases(double t) {
         level("player speed", mover->MoveLevel(), mover->GoldForUpgrade());
     if (::Collector* c = player ? player->Collector() : nullptr)
         level("player capacity", c->CollectorLevel(), c->GoldForUpdate());
-    if (::ProducerManager* roster = gm->ProducerManager())
-        for (auto& ref : roster->WashingMachinesList())
-            if (WashingMachine* m = ref.get()) {
-                level("washing speed", m->NowLevel(), m->GoldForUpdate());
-                break;
-            }
+    if (const Producer* m = ReferenceStation())
+        level(dynamic_cast<const WashingMachine*>(m) ? "washing speed" : "station speed", m->NowLevel(),
+              m->GoldForUpdate());
     if (::WorkerManager* staff = gm->WorkerManager()) {
         const int hired = staff->WorkerCount();
         if (helpers_ >= 0)

@@ -11,6 +11,8 @@
 #include "feel/guide.h"
 #include "floor/collector.h"
 #include "floor/game_manager.h"
+#include "factory/package_producer.h"
+#include "factory/parts_producer.h"
 #include "floor/player.h"
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
@@ -169,6 +171,31 @@ TEST_F(ShopProgressTest, TheSavedShopIsRebuiltBeforePlay) {
               Machines().front()->IsFullLevel() ? "MAX" : std::to_string(director->RestGoldForWashing));
     EXPECT_TRUE(FindObjectOfType<UILevelGoalLabel>()->label->text.ends_with(" 3/9"))
         << FindObjectOfType<UILevelGoalLabel>()->label->text;
+}
+
+// The factory's stations share the director's third track: all of them come
+// back at the saved level, the director asking the price of the next one.
+TEST_F(ShopProgressTest, TheFactorysStationsComeBackAtTheirSavedLevel) {
+    ObjShop shop;
+    shop.levelID = 3010102;
+    shop.zones = {{"UnlockPartsStation2", 100, true}, {"UnlockHRStation", 300, true},
+                  {"UnlockPackingStation2", 600, true}, {"UnlockTruck2", 1000, true},
+                  {"UnlockDirectorStation", 1400, true}};
+    shop.upgrades = {{"washingSpeed", 3}};
+    GameSaver::Instance().Record().levels.currentLevelID = 3010102;
+    SaveShop(shop, 0);
+    StartGame();
+    Play();
+    ProducerManager* roster = GameManager::Instance()->ProducerManager();
+    std::vector<Producer*> stations;
+    for (const auto& p : roster->PartsProducersList()) stations.push_back(p.get());
+    for (const auto& p : roster->PackageProducersList()) stations.push_back(p.get());
+    ASSERT_EQ(stations.size(), 4u);
+    for (Producer* p : stations) EXPECT_EQ(p->NowLevel(), 3) << p->gameObject()->name();
+    const Director* director = FindObjectOfType<Director>();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(director->RestGoldForWashing, stations.front()->GoldForUpdate());
+    EXPECT_GT(director->RestGoldForWashing, 0);
 }
 
 TEST_F(ShopProgressTest, SavedLevelsPastTheScenesTablesAreHeldWithinThem) {
