@@ -5,7 +5,8 @@
 // labels keep clear of each other and of the interface, the guide points
 // from the feet at a target by the screen's edge and comes back after a
 // stall, the first start says how to move, and the prepare screen leaves
-// the shop in view with no button for a shop that sells nothing. The
+// the shop in view with no button for a shop that sells nothing, and play
+// can be paused, with the sound setting at hand. The
 // pictures are left in <build>/shots/first_session_*.png to look at. Skips
 // without a display.
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/ui/text_mesh.h"
+#include "platform/ui/toggle.h"
+#include "platform/audio/audio.h"
 #include "player/camera_follow.h"
 #include "player/move_hint.h"
 #include "sim/shop_grower.h"
@@ -175,7 +178,7 @@ Box PlayerBox(::Player& player) {
 // The interface's pieces shown over play.
 std::vector<Box> Hud() {
     std::vector<Box> out;
-    for (const char* path : {"UIRoot/PlayingPanel/Root/playSoundToggle", "UIRoot/CoinDisplay",
+    for (const char* path : {"UIRoot/PlayingPanel/Root/pauseBtn", "UIRoot/CoinDisplay",
                              "UIRoot/PlayingPanel/Root/ShopProgress"})
         if (GameObject* go = GameObject::Find(path)) {
             const Rect r = go->GetComponent<RectTransform>()->screenRect();
@@ -372,4 +375,65 @@ TEST_F(FirstSession, ThePrepareScreenLeavesTheShopInViewAndOffersNoEmptyShop) {
         EXPECT_FALSE(r.Contains({s.x, s.y})) << "(" << at.x << ", " << at.z << ") shows below the card";
     }
     EXPECT_EQ(FindSelectable("shopBtn"), nullptr);
+}
+
+// The playing interface's Pause stops the shop (no customer walks, the clock
+// stands) under a small panel whose every control acts: the sound toggle
+// silences the game, Resume lets the shop run on.
+TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
+    Play();
+    // Paused as the first customer comes in through the door.
+    ASSERT_TRUE(StepUntil([] { return !GameObject::FindGameObjectsWithTag("Customer").empty(); }, 60 * 60));
+    Step(30);
+    std::vector<Transform*> walkers;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Customer")) walkers.push_back(go->transform());
+    Tap("pauseBtn");
+    GameObject* panel = GameObject::Find("UIRoot/PlayingPanel/Root/PausePanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    const double clock = World::Current()->time().time;
+    const Vector3 feet = player->transform()->position();
+    std::vector<Vector3> was;
+    for (Transform* t : walkers) was.push_back(t->position());
+    // A drag over the panel moves nobody.
+    Input::InjectPointer(PointerAction::Down, {kW / 2, 200});
+    Step();
+    Input::InjectPointer(PointerAction::Move, {kW / 2, 120});
+    Step(60);
+    Input::InjectPointer(PointerAction::Up, {kW / 2, 120});
+    Step();
+    EXPECT_EQ(World::Current()->time().time, clock) << "game time stands";
+    EXPECT_EQ(player->transform()->position(), feet);
+    for (size_t i = 0; i < walkers.size(); ++i) EXPECT_EQ(walkers[i]->position(), was[i]) << "customer " << i;
+    const draw_test::Shot shot = Shoot("paused");
+    ASSERT_FALSE(shot.rgba.empty());
+    const Rect card = panel->transform()->Find("Card")->GetComponent<RectTransform>()->screenRect();
+    const Rect resume = FindSelectable("resumeBtn")->GetComponent<RectTransform>()->screenRect();
+    const render_test::Rgb cream = shot.At({card.x + 20, card.y + card.height / 2});
+    EXPECT_GT(cream.r, 230);
+    EXPECT_GT(cream.b, 210) << "the pale card";
+    const render_test::Rgb green = shot.At({resume.x + 30, resume.y + resume.height / 2});
+    EXPECT_GT(green.g, green.r + 60) << "the green Resume button";
+    const render_test::Rgb dim = shot.At({20, kH / 2});
+    EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << "the shop dimmed around the card";
+
+    // The sound toggle there switches every sound off and back on.
+    auto* sound = FindSelectable("playSoundToggle");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_FALSE(Audio::Muted());
+    Tap("playSoundToggle");
+    EXPECT_TRUE(Audio::Muted());
+    EXPECT_FALSE(static_cast<Toggle*>(sound)->isOn());
+    Tap("playSoundToggle");
+    EXPECT_FALSE(Audio::Muted());
+    EXPECT_EQ(World::Current()->time().time, clock) << "still paused";
+
+    Tap("resumeBtn");
+    EXPECT_FALSE(panel->activeInHierarchy());
+    Step(60);
+    EXPECT_GT(World::Current()->time().time, clock + 0.9) << "the shop runs on";
+    ASSERT_FALSE(walkers.empty());
+    bool walked = false;
+    for (size_t i = 0; i < walkers.size(); ++i) walked |= walkers[i]->position() != was[i];
+    EXPECT_TRUE(walked) << "the customers walk on";
+    Shoot("resumed");
 }
