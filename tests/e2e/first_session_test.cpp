@@ -147,7 +147,7 @@ std::vector<Box> WorldLabels() {
     std::vector<Box> out;
     const RenderCamera view = Camera::main()->ToRenderCamera();
     for (TextMesh* label : FindObjectsOfType<TextMesh>()) {
-        if (label->text.empty()) continue;
+        if (label->text.empty() || label->color.a < 0.02f) continue;  // nothing drawn
         Vector2 at;
         float px = 0;
         if (!label->ScreenPlacement(view, kW, kH, at, px) || at.x < 0 || at.x > kW || at.y < 0 || at.y > kH) continue;
@@ -261,8 +261,8 @@ TEST_F(FirstSession, AZoneBoughtUnderThePlayerOpensItsPanelAtOnce) {
     Shoot("hr_front_edge_panel");
 }
 
-// At every stage of the shop as it grows (the player where it starts, and
-// on the HR desk's pad), no label of the world overlaps another, the
+// At every stage of the shop as it grows (the player where it starts, on
+// the HR desk's pad and behind the desk), no label of the world overlaps another, the
 // interface or the player.
 TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     Play();
@@ -271,8 +271,8 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     goal->setEnabled(false);  // the grown shop plays on (as laundry-sim's --grown), no win panel over it
     for (int stage = 0; stage <= goal->TotalCount(); ++stage) {
         if (stage > 0) ASSERT_NO_FATAL_FAILURE(test_support::BuyGoalZone(*goal, stage));
-        // At the start and on the HR desk's pad.
-        for (const Vector3 at : {Vector3{0, 0, -6}, Vector3{0, 0, 1.8f}}) {
+        // At the start, on the HR desk's pad and behind the desk (between it and the front wall).
+        for (const Vector3 at : {Vector3{0, 0, -6}, Vector3{0, 0, 1.8f}, Vector3{0, 0, 4.5f}, Vector3{-0.9f, 0, 4.5f}}) {
             PlacePlayer(at, stage > 0 && at.z < 0 ? 8 * 60 : 60);
             const std::string name = "stage " + std::to_string(stage) + " at z " + std::to_string(at.z);
             const std::vector<Box> labels = WorldLabels();
@@ -285,6 +285,12 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
                 for (const Box& h : hud) EXPECT_FALSE(labels[i].Overlaps(h)) << name << ": " << labels[i].what << " under " << h.what;
                 EXPECT_FALSE(labels[i].Overlaps(PlayerBox(*player))) << name << ": " << labels[i].what << " over the player";
             }
+            // The HR sign fades only while the player is behind it.
+            const bool sign = std::any_of(labels.begin(), labels.end(),
+                                          [](const Box& b) { return b.what.starts_with("'HIRE STAFF'"); });
+            if (at.z < 4) EXPECT_TRUE(sign) << name << ": the HR desk's sign is drawn";
+            if (at.x != 0 && (stage == 0 || stage == goal->TotalCount()))
+                Shoot("labels_behind_the_desk_stage_" + std::to_string(stage));
         }
         Shoot("labels_stage_" + std::to_string(stage));
     }
