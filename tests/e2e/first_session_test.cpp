@@ -6,7 +6,8 @@
 // from the feet at a target by the screen's edge and comes back after a
 // stall, the first start says how to move, and the prepare screen leaves
 // the shop in view with no button for a shop that sells nothing, and play
-// can be paused, with the sound setting at hand. The
+// can be paused, with the sound setting at hand; the cash pops rise clear
+// of the counters' signs. The
 // pictures are left in <build>/shots/first_session_*.png to look at. Skips
 // without a display.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "floor/player.h"
 #include "flow/panel_fixture.h"
 #include "feel/guide.h"
+#include "feel/shop_feedback.h"
 #include "foundation/sprite_atlas_resolver.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -442,4 +444,43 @@ TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
     for (size_t i = 0; i < walkers.size(); ++i) walked |= walkers[i]->position() != was[i];
     EXPECT_TRUE(walked) << "the customers walk on";
     Shoot("resumed");
+}
+
+// Cash taken where it is paid (the pick-up counters' pads and cash piles,
+// the drop-off's pad) rises as "+N" beside the counter's sign and count,
+// never over them, in the first shop and the grown one.
+TEST_F(FirstSession, CashPopsRiseClearOfTheWorldsLabels) {
+    Play();
+    auto* goal = FindObjectOfType<LevelGoal>();
+    auto* feedback = FindObjectOfType<ShopFeedback>();
+    ASSERT_TRUE(goal && feedback);
+    goal->setEnabled(false);
+    GoldManager* gold = GameManager::Instance()->GoldManager();
+    for (const bool grown : {false, true}) {
+        if (grown) ASSERT_NO_FATAL_FAILURE(GrowTheShop());
+        std::vector<Vector3> spots = {{3.5f, 0, -3.35f}, {3.5f, 0, -4.6f}, {-3.5f, 0, -3.35f}};
+        if (grown) spots.insert(spots.end(), {{6.6f, 0, -3.35f}, {6.6f, 0, -4.6f}});
+        for (const Vector3& at : spots) {
+            PlacePlayer(at, 90);  // the pops of the walk there gone
+            const std::string where = std::string(grown ? "grown" : "first") + " shop at (" + std::to_string(at.x) +
+                                      ", " + std::to_string(at.z) + ")";
+            gold->SetNowMoney(gold->NowMoney() + 6);
+            int drawn = 0;
+            for (int f = 0; f < static_cast<int>(ShopFeedback::kPopSeconds * 60); ++f) {
+                if (f == 30 && at.x > 0 && at.z > -4)
+                    Shoot(std::string("cash_pop_") + (grown ? "grown" : "first"), 1);
+                else
+                    window->Frame();  // drawn, as the pops are measured where they are drawn
+                const std::vector<Box> labels = WorldLabels();
+                for (const feel::ScreenBox& pop : feedback->DrawnPops()) {
+                    ++drawn;
+                    const Box b{pop.x0, pop.y0, pop.x1, pop.y1, "the pop"};
+                    EXPECT_GE(b.x0, 0.0f) << where;
+                    EXPECT_LE(b.x1, kW) << where;
+                    for (const Box& l : labels) EXPECT_FALSE(b.Overlaps(l)) << where << ", frame " << f << ": over " << l.what;
+                }
+            }
+            EXPECT_GT(drawn, 30) << where << ": a pop is drawn through its rise";
+        }
+    }
 }
