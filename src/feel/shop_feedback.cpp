@@ -136,8 +136,11 @@ void ShopFeedback::FollowMoney() {
         // Bundles credited one after another count up on one pop instead of piling pops on each other.
         if (!pops_.empty() && pops_.back().age < kPopMergeSeconds)
             pops_.back().amount += amount;
-        else if (::Player* player = gm->Player())
+        else if (::Player* player = gm->Player()) {
             pops_.push_back({player->transform()->position(), 0.0f, amount});
+            labels_.clear();
+            for (engine::TextMesh* label : engine::FindObjectsOfType<engine::TextMesh>()) labels_.emplace_back(label);
+        }
         // Looked for once, not at every credit: a search walks every component of the scene.
         if (!counter_) counter_ = engine::FindObjectOfType<UIGameResource>();
         if (UIGameResource* counter = counter_.get()) {
@@ -187,10 +190,41 @@ void ShopFeedback::Age(std::vector<Mark>& marks, float seconds) const {
     std::erase_if(marks, [seconds](const Mark& m) { return m.age >= seconds; });
 }
 
-void ShopFeedback::Draw() const {
+// How far sideways a pop rising from (x, y) by `rise` pixels must go so
+// that no world label lies on its way: the smallest move that clears every
+// label and stays on the screen (just beside one of the labels); 0 when its
+// way is clear or no move clears it.
+float ShopFeedback::PopSidestep(float x, float y, float rise, float width, float height,
+                                const engine::RenderCamera& view, float w, float h) const {
+    std::vector<feel::ScreenBox> boxes;
+    for (const auto& ref : labels_) {
+        feel::ScreenBox b;
+        if (const engine::TextMesh* label = ref.get(); label && label->isActiveAndEnabled() && label->color.a > 0.02f &&
+                                                        feel::LabelBox(*label, view, w, h, b))
+            boxes.push_back(b);
+    }
+    const float gap = height * 0.1f;
+    std::vector<float> moves{0.0f};
+    for (const feel::ScreenBox& b : boxes) {
+        moves.push_back(b.x0 - gap - (x + width / 2));
+        moves.push_back(b.x1 + gap - (x - width / 2));
+    }
+    std::stable_sort(moves.begin(), moves.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+    for (const float dx : moves) {
+        const feel::ScreenBox way{x + dx - width / 2, y - height / 2, x + dx + width / 2, y + rise + height / 2};
+        if (way.x0 < 0 || way.x1 > w) continue;
+        if (std::none_of(boxes.begin(), boxes.end(), [&](const feel::ScreenBox& b) { return b.Overlaps(way); }))
+            return dx;
+    }
+    return 0.0f;
+}
+
+void ShopFeedback::Draw() {
+    drawnPops_.clear();
     ImDrawList* list = engine::Gui::OverlayDrawList();
     engine::Camera* camera = engine::Camera::main();
     if (!list || !camera || (pops_.empty() && puffs_.empty())) return;
+    const engine::RenderCamera view = camera->ToRenderCamera();
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
     engine::UiPainter paint(list, w, h);
@@ -211,8 +245,12 @@ void ShopFeedback::Draw() const {
         const float t = pop.age / kPopSeconds;
         const float alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
         const float size = (t < 0.15f ? 60.0f + 40.0f * t / 0.15f : 100.0f - 20.0f * (t - 0.15f)) * k;
-        const engine::Vector2 at{p.x, p.y + kPopRise * k * (1.0f - (1.0f - t) * (1.0f - t))};
         const std::string text = "+" + std::to_string(pop.amount);
+        const engine::Vector2 widest = engine::Gui::MeasureText(text, 100.0f * k);
+        const float dx = PopSidestep(p.x, p.y, kPopRise * k, widest.x, widest.y, view, w, h);
+        const engine::Vector2 at{p.x + dx, p.y + kPopRise * k * (1.0f - (1.0f - t) * (1.0f - t))};
+        const engine::Vector2 drawn = engine::Gui::MeasureText(text, size);
+        drawnPops_.push_back({at.x - drawn.x / 2, at.y - drawn.y / 2, at.x + drawn.x / 2, at.y + drawn.y / 2});
         engine::Color shade = kPopShade, gold = kPopGold;
         shade.a *= alpha;
         gold.a *= alpha;

@@ -7,7 +7,8 @@
 //   a customer pays at a counter        -> the register rings
 //   the money rises                     -> a coin clink, a floating "+N" over the
 //                                          player (credits in quick succession add
-//                                          up on one) and a pulse of the coin counter
+//                                          up on one; its rise sidesteps the world's
+//                                          labels) and a pulse of the coin counter
 //   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
 //   an item lands in a station's area   -> a small puff where it landed
 //
@@ -17,7 +18,9 @@
 #include <map>
 #include <vector>
 
+#include "feel/screen_boxes.h"
 #include "platform/engine.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/tween/tween.h"
 
 class NewCounterProducer;
@@ -42,6 +45,8 @@ class ShopFeedback : public engine::Component {
     };
     const std::vector<Mark>& Pops() const { return pops_; }
     const std::vector<Mark>& Puffs() const { return puffs_; }
+    // The screen boxes of the "+N" texts drawn this frame (pixels, origin bottom-left).
+    const std::vector<feel::ScreenBox>& DrawnPops() const { return drawnPops_; }
     int HumsPlaying() const { return static_cast<int>(hums_.size()); }
     int RegistersRung() const { return registersRung_; }
 
@@ -60,7 +65,9 @@ private:
     void FollowZones();
     void FollowLandings();
     void Age(std::vector<Mark>& marks, float seconds) const;
-    void Draw() const;
+    void Draw();
+    float PopSidestep(float x, float y, float rise, float width, float height, const engine::RenderCamera& view,
+                      float w, float h) const;
 
     bool started_ = false;
     int hand_ = 0;
@@ -74,6 +81,8 @@ private:
     std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen
     std::map<const Producer*, Counts> landed_;
     std::vector<Mark> pops_, puffs_;
+    std::vector<engine::Ref<engine::TextMesh>> labels_;  // the world's labels, looked up as a pop begins
+    std::vector<feel::ScreenBox> drawnPops_;
     engine::Tween pulse_;
     engine::Ref<UIGameResource> counter_;  // the coin counter that pulses
 };

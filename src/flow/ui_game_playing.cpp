@@ -28,6 +28,9 @@ void UIGamePlaying::Reflect(engine::Reflector& r) {
     r.Field("m_addCoinBtn", m_addCoinBtn);
     r.Field("m_reduceCoinBtn", m_reduceCoinBtn);
     r.Field("m_soundToggle", m_soundToggle);
+    r.Field("m_pauseBtn", m_pauseBtn);
+    r.Field("m_resumeBtn", m_resumeBtn);
+    r.Field("m_pausePanel", m_pausePanel);
 }
 
 void UIGamePlaying::RegisterEvents() {
@@ -52,9 +55,27 @@ void UIGamePlaying::ConnectButtons() {
     });
     if (engine::Toggle* sound = m_soundToggle.get())
         sound->onValueChanged.AddListener([](bool on) { SoundSetting::SetOn(on); });
+    Connect(m_pauseBtn, "m_pauseBtn", [this] { SetPaused(true); });
+    Connect(m_resumeBtn, "m_resumeBtn", [this] { SetPaused(false); });
+}
+
+bool UIGamePlaying::IsPaused() const { return paused_; }
+
+void UIGamePlaying::SetPaused(bool paused) {
+    paused_ = paused;
+    if (engine::GameObject* panel = m_pausePanel.get()) panel->SetActive(paused);
+    engine::Time::setTimeScale(paused ? 0.0f : 1.0f);
 }
 
 void UIGamePlaying::OnShowed(IEvent*) {
     // The setting may have changed on the prepare panel since.
     if (engine::Toggle* sound = m_soundToggle.get()) sound->SetIsOnWithoutNotify(SoundSetting::IsOn());
+}
+
+void UIGamePlaying::OnHided(IEvent*) {
+    if (IsPaused()) SetPaused(false);
+}
+
+void UIGamePlaying::OnDestroy() {
+    if (IsPaused()) SetPaused(false);
 }

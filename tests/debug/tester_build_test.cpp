@@ -44,6 +44,6 @@ TEST_P(TesterObjectsTest, OnlyATesterBuildShowsTheTesterObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, TesterObjectsTest,
-                         ::testing::Values(BuildCase{"Tester", true, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
-                                           BuildCase{"Player", false, {}}),
+                         ::testing::Values(BuildCase{"Tester", true, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn", "pauseBtn"}},
+                                           BuildCase{"Player", false, {"pauseBtn"}}),
                          [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });

@@ -5,7 +5,9 @@
 // labels keep clear of each other and of the interface, the guide points
 // from the feet at a target by the screen's edge and comes back after a
 // stall, the first start says how to move, and the prepare screen leaves
-// the shop in view with no button for a shop that sells nothing. The
+// the shop in view with no button for a shop that sells nothing, and play
+// can be paused, with the sound setting at hand; the cash pops rise clear
+// of the counters' signs. The
 // pictures are left in <build>/shots/first_session_*.png to look at. Skips
 // without a display.
 #include <gtest/gtest.h>
@@ -23,12 +25,15 @@
 #include "floor/player.h"
 #include "flow/panel_fixture.h"
 #include "feel/guide.h"
+#include "feel/shop_feedback.h"
 #include "foundation/sprite_atlas_resolver.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/ui/text_mesh.h"
+#include "platform/ui/toggle.h"
+#include "platform/audio/audio.h"
 #include "player/camera_follow.h"
 #include "player/move_hint.h"
 #include "sim/shop_grower.h"
@@ -144,7 +149,7 @@ std::vector<Box> WorldLabels() {
     std::vector<Box> out;
     const RenderCamera view = Camera::main()->ToRenderCamera();
     for (TextMesh* label : FindObjectsOfType<TextMesh>()) {
-        if (label->text.empty()) continue;
+        if (label->text.empty() || label->color.a < 0.02f) continue;  // nothing drawn
         Vector2 at;
         float px = 0;
         if (!label->ScreenPlacement(view, kW, kH, at, px) || at.x < 0 || at.x > kW || at.y < 0 || at.y > kH) continue;
@@ -175,7 +180,7 @@ Box PlayerBox(::Player& player) {
 // The interface's pieces shown over play.
 std::vector<Box> Hud() {
     std::vector<Box> out;
-    for (const char* path : {"UIRoot/PlayingPanel/Root/playSoundToggle", "UIRoot/CoinDisplay",
+    for (const char* path : {"UIRoot/PlayingPanel/Root/pauseBtn", "UIRoot/CoinDisplay",
                              "UIRoot/PlayingPanel/Root/ShopProgress"})
         if (GameObject* go = GameObject::Find(path)) {
             const Rect r = go->GetComponent<RectTransform>()->screenRect();
@@ -258,8 +263,8 @@ TEST_F(FirstSession, AZoneBoughtUnderThePlayerOpensItsPanelAtOnce) {
     Shoot("hr_front_edge_panel");
 }
 
-// At every stage of the shop as it grows (the player where it starts, and
-// on the HR desk's pad), no label of the world overlaps another, the
+// At every stage of the shop as it grows (the player where it starts, on
+// the HR desk's pad and behind the desk), no label of the world overlaps another, the
 // interface or the player.
 TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     Play();
@@ -268,8 +273,8 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
     goal->setEnabled(false);  // the grown shop plays on (as laundry-sim's --grown), no win panel over it
     for (int stage = 0; stage <= goal->TotalCount(); ++stage) {
         if (stage > 0) ASSERT_NO_FATAL_FAILURE(test_support::BuyGoalZone(*goal, stage));
-        // At the start and on the HR desk's pad.
-        for (const Vector3 at : {Vector3{0, 0, -6}, Vector3{0, 0, 1.8f}}) {
+        // At the start, on the HR desk's pad and behind the desk (between it and the front wall).
+        for (const Vector3 at : {Vector3{0, 0, -6}, Vector3{0, 0, 1.8f}, Vector3{0, 0, 4.5f}, Vector3{-0.9f, 0, 4.5f}}) {
             PlacePlayer(at, stage > 0 && at.z < 0 ? 8 * 60 : 60);
             const std::string name = "stage " + std::to_string(stage) + " at z " + std::to_string(at.z);
             const std::vector<Box> labels = WorldLabels();
@@ -282,6 +287,12 @@ TEST_F(FirstSession, NoTwoWorldLabelsOverlapAtAnyStageOfTheGrownShop) {
                 for (const Box& h : hud) EXPECT_FALSE(labels[i].Overlaps(h)) << name << ": " << labels[i].what << " under " << h.what;
                 EXPECT_FALSE(labels[i].Overlaps(PlayerBox(*player))) << name << ": " << labels[i].what << " over the player";
             }
+            // The HR sign fades only while the player is behind it.
+            const bool sign = std::any_of(labels.begin(), labels.end(),
+                                          [](const Box& b) { return b.what.starts_with("'HIRE STAFF'"); });
+            if (at.z < 4) EXPECT_TRUE(sign) << name << ": the HR desk's sign is drawn";
+            if (at.x != 0 && (stage == 0 || stage == goal->TotalCount()))
+                Shoot("labels_behind_the_desk_stage_" + std::to_string(stage));
         }
         Shoot("labels_stage_" + std::to_string(stage));
     }
@@ -372,4 +383,104 @@ TEST_F(FirstSession, ThePrepareScreenLeavesTheShopInViewAndOffersNoEmptyShop) {
         EXPECT_FALSE(r.Contains({s.x, s.y})) << "(" << at.x << ", " << at.z << ") shows below the card";
     }
     EXPECT_EQ(FindSelectable("shopBtn"), nullptr);
+}
+
+// The playing interface's Pause stops the shop (no customer walks, the clock
+// stands) under a small panel whose every control acts: the sound toggle
+// silences the game, Resume lets the shop run on.
+TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
+    Play();
+    // Paused as the first customer comes in through the door.
+    ASSERT_TRUE(StepUntil([] { return !GameObject::FindGameObjectsWithTag("Customer").empty(); }, 60 * 60));
+    Step(30);
+    std::vector<Transform*> walkers;
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Customer")) walkers.push_back(go->transform());
+    Tap("pauseBtn");
+    GameObject* panel = GameObject::Find("UIRoot/PlayingPanel/Root/PausePanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    const double clock = World::Current()->time().time;
+    const Vector3 feet = player->transform()->position();
+    std::vector<Vector3> was;
+    for (Transform* t : walkers) was.push_back(t->position());
+    // A drag over the panel moves nobody.
+    Input::InjectPointer(PointerAction::Down, {kW / 2, 200});
+    Step();
+    Input::InjectPointer(PointerAction::Move, {kW / 2, 120});
+    Step(60);
+    Input::InjectPointer(PointerAction::Up, {kW / 2, 120});
+    Step();
+    EXPECT_EQ(World::Current()->time().time, clock) << "game time stands";
+    EXPECT_EQ(player->transform()->position(), feet);
+    for (size_t i = 0; i < walkers.size(); ++i) EXPECT_EQ(walkers[i]->position(), was[i]) << "customer " << i;
+    const draw_test::Shot shot = Shoot("paused");
+    ASSERT_FALSE(shot.rgba.empty());
+    const Rect card = panel->transform()->Find("Card")->GetComponent<RectTransform>()->screenRect();
+    const Rect resume = FindSelectable("resumeBtn")->GetComponent<RectTransform>()->screenRect();
+    const render_test::Rgb cream = shot.At({card.x + 20, card.y + card.height / 2});
+    EXPECT_GT(cream.r, 230);
+    EXPECT_GT(cream.b, 210) << "the pale card";
+    const render_test::Rgb green = shot.At({resume.x + 30, resume.y + resume.height / 2});
+    EXPECT_GT(green.g, green.r + 60) << "the green Resume button";
+    const render_test::Rgb dim = shot.At({20, kH / 2});
+    EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << "the shop dimmed around the card";
+
+    // The sound toggle there switches every sound off and back on.
+    auto* sound = FindSelectable("playSoundToggle");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_FALSE(Audio::Muted());
+    Tap("playSoundToggle");
+    EXPECT_TRUE(Audio::Muted());
+    EXPECT_FALSE(static_cast<Toggle*>(sound)->isOn());
+    Tap("playSoundToggle");
+    EXPECT_FALSE(Audio::Muted());
+    EXPECT_EQ(World::Current()->time().time, clock) << "still paused";
+
+    Tap("resumeBtn");
+    EXPECT_FALSE(panel->activeInHierarchy());
+    Step(60);
+    EXPECT_GT(World::Current()->time().time, clock + 0.9) << "the shop runs on";
+    ASSERT_FALSE(walkers.empty());
+    bool walked = false;
+    for (size_t i = 0; i < walkers.size(); ++i) walked |= walkers[i]->position() != was[i];
+    EXPECT_TRUE(walked) << "the customers walk on";
+    Shoot("resumed");
+}
+
+// Cash taken where it is paid (the pick-up counters' pads and cash piles,
+// the drop-off's pad) rises as "+N" beside the counter's sign and count,
+// never over them, in the first shop and the grown one.
+TEST_F(FirstSession, CashPopsRiseClearOfTheWorldsLabels) {
+    Play();
+    auto* goal = FindObjectOfType<LevelGoal>();
+    auto* feedback = FindObjectOfType<ShopFeedback>();
+    ASSERT_TRUE(goal && feedback);
+    goal->setEnabled(false);
+    GoldManager* gold = GameManager::Instance()->GoldManager();
+    for (const bool grown : {false, true}) {
+        if (grown) ASSERT_NO_FATAL_FAILURE(GrowTheShop());
+        std::vector<Vector3> spots = {{3.5f, 0, -3.35f}, {3.5f, 0, -4.6f}, {-3.5f, 0, -3.35f}};
+        if (grown) spots.insert(spots.end(), {{6.6f, 0, -3.35f}, {6.6f, 0, -4.6f}});
+        for (const Vector3& at : spots) {
+            PlacePlayer(at, 90);  // the pops of the walk there gone
+            const std::string where = std::string(grown ? "grown" : "first") + " shop at (" + std::to_string(at.x) +
+                                      ", " + std::to_string(at.z) + ")";
+            gold->SetNowMoney(gold->NowMoney() + 6);
+            int drawn = 0;
+            for (int f = 0; f < static_cast<int>(ShopFeedback::kPopSeconds * 60); ++f) {
+                if (f == 30 && at.x > 0 && at.z > -4)
+                    Shoot(std::string("cash_pop_") + (grown ? "grown" : "first"), 1);
+                else
+                    window->Frame();  // drawn, as the pops are measured where they are drawn
+                const std::vector<Box> labels = WorldLabels();
+                for (const feel::ScreenBox& pop : feedback->DrawnPops()) {
+                    ++drawn;
+                    const Box b{pop.x0, pop.y0, pop.x1, pop.y1, "the pop"};
+                    EXPECT_GE(b.x0, 0.0f) << where;
+                    EXPECT_LE(b.x1, kW) << where;
+                    for (const Box& l : labels) EXPECT_FALSE(b.Overlaps(l)) << where << ", frame " << f << ": over " << l.what;
+                }
+            }
+            EXPECT_GT(drawn, 30) << where << ": a pop is drawn through its rise";
+        }
+    }
 }

@@ -28,7 +28,7 @@ struct PanelButtons {
 inline const std::vector<PanelButtons>& GameUiPanels() {
     static const std::vector<PanelButtons> panels = {
         {"PreparePanel", {"startBtn", "shopBtn"}},
-        {"PlayingPanel", {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
+        {"PlayingPanel", {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn", "pauseBtn", "resumeBtn"}},
         {"WinPanel", {"nextBtn"}},
         {"LosePanel", {"restartBtn"}},
         {"ShopPanel", {"closeBtn"}},

@@ -81,11 +81,11 @@ TEST_F(GameUiTest, EachStateEventShowsExactlyItsPanel) {
 
     const Case plain[] = {
         {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn"}},
-        {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
+        {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn", "pauseBtn"}},
         {EGameState::GameWin, {"WinPanel"}, {"nextBtn"}},
         {EGameState::GameLose, {"LosePanel"}, {"restartBtn"}},
-        {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
-        {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn"}},
+        {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn", "pauseBtn"}},
+        {EGameState::GamePlaying, {"PlayingPanel"}, {"winBtn", "loseBtn", "addCoinBtn", "reduceCoinBtn", "pauseBtn"}},
         {EGameState::GamePrepare, {"PreparePanel"}, {"startBtn"}},
     };
     for (const Case& s : plain) {

@@ -1,10 +1,12 @@
-// The sound toggles, the prepare panel's and the one reachable in play: a
-// tap turns every sound off (and back on), the setting is kept in the player
-// record across runs, and each toggle shows what the other set.
+// The sound toggles, the prepare panel's and the one on the pause panel of
+// play: a tap turns every sound off (and back on), the setting is kept in
+// the player record across runs, and each toggle shows what the other set.
+// Pause stops game time until Resume or until play is left.
 #include "data/game_saver.h"
 #include "panel_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/toggle.h"
+#include "platform/world.h"
 
 using namespace engine;
 using namespace panel_test;
@@ -58,7 +60,8 @@ TEST_F(SoundToggleTest, InPlayTheToggleSilencesWithoutStoppingPlayAndPrepareShow
     LoadGameUi();
     Game().ChangeState(EGameState::GamePlaying);
     Step();
-    ASSERT_NE(SoundToggle("playSoundToggle"), nullptr) << "the playing panel shows a sound toggle";
+    Tap("pauseBtn");
+    ASSERT_NE(SoundToggle("playSoundToggle"), nullptr) << "the pause panel shows a sound toggle";
     EXPECT_TRUE(SoundToggle("playSoundToggle")->isOn());
     TapToggle("playSoundToggle");
     EXPECT_EQ(State(), EGameState::GamePlaying) << "play goes on";
@@ -73,5 +76,36 @@ TEST_F(SoundToggleTest, InPlayTheToggleSilencesWithoutStoppingPlayAndPrepareShow
     EXPECT_FALSE(Audio::Muted());
     Game().ChangeState(EGameState::GamePlaying);
     Step();
+    Tap("pauseBtn");
     EXPECT_TRUE(SoundToggle("playSoundToggle")->isOn()) << "and the other way round";
+}
+
+TEST_F(SoundToggleTest, PauseStopsGameTimeUntilResumeOrUntilPlayIsLeft) {
+    LoadGameUi();
+    Game().ChangeState(EGameState::GamePlaying);
+    Step();
+    EXPECT_EQ(FindSelectable("resumeBtn"), nullptr) << "no pause panel before a pause";
+    Tap("pauseBtn");
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Clickable("resumeBtn"));
+    EXPECT_FALSE(Clickable("pauseBtn")) << "the panel lies over the interface";
+    EXPECT_FALSE(Clickable("winBtn"));
+    Tap("resumeBtn");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(FindSelectable("resumeBtn"), nullptr) << "the panel closed";
+    EXPECT_TRUE(Clickable("pauseBtn"));
+
+    // Paused, then play left (a win from elsewhere, a level change): time runs again, no panel comes back.
+    for (EGameState leave : {EGameState::GameWin, EGameState::GamePrepare}) {
+        Game().ChangeState(EGameState::GamePlaying);
+        Step();
+        Tap("pauseBtn");
+        ASSERT_EQ(Time::timeScale(), 0.0f);
+        Game().ChangeState(leave);
+        Step();
+        EXPECT_EQ(Time::timeScale(), 1.0f) << EGameStateName(leave);
+        Game().ChangeState(EGameState::GamePlaying);
+        Step();
+        EXPECT_EQ(FindSelectable("resumeBtn"), nullptr) << EGameStateName(leave);
+    }
 }
