@@ -138,8 +138,7 @@ void ShopFeedback::FollowMoney() {
             pops_.back().amount += amount;
         else if (::Player* player = gm->Player()) {
             pops_.push_back({player->transform()->position(), 0.0f, amount});
-            labels_.clear();
-            for (engine::TextMesh* label : engine::FindObjectsOfType<engine::TextMesh>()) labels_.emplace_back(label);
+            labelsStale_ = true;  // looked up when the pop is drawn: a headless run never pays for the search
         }
         // Looked for once, not at every credit: a search walks every component of the scene.
         if (!counter_) counter_ = engine::FindObjectOfType<UIGameResource>();
@@ -228,6 +227,11 @@ void ShopFeedback::Draw() {
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
     engine::UiPainter paint(list, w, h);
+    if (labelsStale_ && !pops_.empty()) {
+        labels_.clear();
+        for (engine::TextMesh* label : engine::FindObjectsOfType<engine::TextMesh>()) labels_.emplace_back(label);
+        labelsStale_ = false;
+    }
     for (const Mark& puff : puffs_) {
         const engine::Vector3 p = camera->WorldToScreenPoint(puff.at);
         if (p.z <= 0) continue;

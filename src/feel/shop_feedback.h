@@ -82,6 +82,7 @@ private:
     std::map<const Producer*, Counts> landed_;
     std::vector<Mark> pops_, puffs_;
     std::vector<engine::Ref<engine::TextMesh>> labels_;  // the world's labels, looked up as a pop begins
+    bool labelsStale_ = false;
     std::vector<feel::ScreenBox> drawnPops_;
     engine::Tween pulse_;
     engine::Ref<UIGameResource> counter_;  // the coin counter that pulses
