@@ -12,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
+#include "platform/ui/text.h"
 #include "platform/world.h"
 #include "upgrades/station_speed.h"
 #include "upgrades/ui_target.h"
@@ -122,9 +123,16 @@ void Director::Start() {
     RestGoldForWashing = GoldForWashing();
 }
 
+void Director::PanelFound() {
+    // The interface is loaded with every level: a title set here is gone in the next.
+    UpgradeUI* ui = upgradeWashingUI.get();
+    if (engine::Text* title = ui ? ui->TitleText() : nullptr; title && !stationsTitle.empty()) title->text = stationsTitle;
+}
+
 void Director::Reflect(engine::Reflector& r) {
     ReflectPanel(r);
     r.Field("upgradeSpeedUI", upgradeSpeedUI);
     r.Field("upgradeCapacityUI", upgradeCapacityUI);
     r.Field("upgradeWashingUI", upgradeWashingUI);
+    r.Field("stationsTitle", stationsTitle);
 }

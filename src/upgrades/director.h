@@ -26,6 +26,9 @@ class Director : public StationPanel {
     engine::Ref<UpgradeUI> upgradeSpeedUI;
     engine::Ref<UpgradeUI> upgradeCapacityUI;
     engine::Ref<UpgradeUI> upgradeWashingUI;
+    // The third card's title where the stations are not washing machines;
+    // empty keeps the interface's own.
+    std::string stationsTitle;
 
     // The price asked for the next level of each upgrade.
     int RestGoldForSpeed = 0;
@@ -57,4 +60,7 @@ class Director : public StationPanel {
 
     void Start() override;
     void Reflect(engine::Reflector& r) override;
+
+protected:
+    void PanelFound() override;
 };

@@ -60,6 +60,7 @@ engine::Routine StationPanel::ResetUI() {
     }
     engine::LogInfo("<color=green>-Debug- 重设UI成功</color>");
     RefreshLabels();
+    PanelFound();
     engine::Ref<StationPanel> self(this);
     if (TriggerCallBack* zone = showUIZone.get()) {
         zone->m_onTriggerEnter = [self](engine::Collider& other) {

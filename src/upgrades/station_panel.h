@@ -84,6 +84,9 @@ protected:
     // The panel's settings, for the station's Reflect.
     void ReflectPanel(engine::Reflector& r);
 
+    // Once the panel's pieces are the station's and its labels are set.
+    virtual void PanelFound() {}
+
 private:
     engine::Routine ResetUI();
     void RefreshLabels();

@@ -40,8 +40,7 @@ void UpgradeSpeedStations() {
 std::string StationSpeedGives() {
     const Producer* ref = ReferenceStation();
     if (!ref) return {};
-    const std::string gives = UpgradePanel::NextLevelText(ref->producerDatasList, ref->NowLevel(), [](const ProducerData& row) {
+    return UpgradePanel::NextLevelText(ref->producerDatasList, ref->NowLevel(), [](const ProducerData& row) {
         return UpgradePanel::OneDecimal(row.ProduceInterval()) + "s";
     });
-    return dynamic_cast<const WashingMachine*>(ref) || gives.empty() ? gives : "Stations " + gives;
 }

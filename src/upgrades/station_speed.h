@@ -12,5 +12,5 @@ std::vector<Producer*> SpeedStations();
 Producer* ReferenceStation();
 // Every station one level up (those already at their last level stay).
 void UpgradeSpeedStations();
-// The reference's next level, with "Stations " before it in the factory.
+// The reference's next level ("Lv 1: 3.0s->2.6s"; the card's title names the stations).
 std::string StationSpeedGives();

@@ -13,4 +13,5 @@ void UpgradeUI::Reflect(engine::Reflector& r) {
     r.Field("priceText", priceText);
     r.Field("mask", mask);
     r.Field("levelText", levelText);
+    r.Field("titleText", titleText);
 }

@@ -135,7 +135,7 @@ TEST_F(FactoryLevelTest, TheDirectorsStationTrackSpeedsUpEveryStation) {
     Director* director = FindObjectOfType<Director>();
     ASSERT_NE(director, nullptr);
     ASSERT_EQ(Stations().size(), 4u);
-    EXPECT_EQ(director->WashingGives(), "Stations Lv 1: 3.0s->2.6s");
+    EXPECT_EQ(director->WashingGives(), "Lv 1: 3.0s->2.6s");
     int purchases = 0, lastPrice = 0;
     while (!director->IsFullWahsing()) {
         SCOPED_TRACE("purchase " + std::to_string(purchases + 1));

@@ -27,18 +27,40 @@ bool Dark(const Rgb& c) { return c.r < 70 && c.g < 70 && c.b < 80; }
 
 class UpgradesDrawTest : public UpgradesTest {
 protected:
-    // The first level entered as start-up leaves it, with the game interface, playing.
-    void OpenLevel() {
+    // A level (the first by default) entered as start-up leaves it, with the game interface, playing.
+    void OpenLevel(const std::string& level = "Level_3010101") {
         Resources::SetRoot(LAUNDRY_ASSETS_DIR);  // the fixture restores its own root
         std::string error;
         window = draw_test::DrawWindow::Open(world, error);
         ASSERT_TRUE(window) << error;
         GameController& game = MakeController();
-        ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
+        ASSERT_TRUE(SceneManager::LoadScene(level).isLoaded());
         LoadGameUi();
         window->Frame({}, kDt);
         game.ChangeState(EGameState::GamePlaying);
         for (int i = 0; i < 5; ++i) window->Frame({}, kDt);
+    }
+    // The director's zone opened and the player put on its pad; the panel as drawn.
+    Shot OpenDirectorPanel(const std::string& shotName) {
+        for (UnlockArea* zone : FindObjectsOfType<UnlockArea>(true))
+            if (zone->forUnlockObj && zone->forUnlockObj->name() == "DirectorStation") zone->Unlock();
+        for (int i = 0; i < 3; ++i) window->Frame({}, kDt);  // the station finds its panel once it runs
+        GameObject* director = GameObject::Find("DirectorStation");
+        EXPECT_NE(director, nullptr);
+        if (!director) return {};
+        GameObject::Find("Player")->transform()->setPosition(director->transform()->position());
+        return window->Capture(shotName, 30, kDt);
+    }
+    // Glyph pixels (grey or darker, on the white card) inside `r`.
+    static int Glyphs(const Shot& shot, const Rect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+                const Rgb c = shot.At({static_cast<float>(x), static_cast<float>(y)});
+                n += c.r < 180 && c.g < 180 && c.b < 190;
+            }
+        return n;
     }
     std::unique_ptr<draw_test::DrawWindow> window;
 };
@@ -111,18 +133,13 @@ TEST_F(UpgradesDrawTest, TheDirectorsPanelOpensOverTheLevel) {
     ASSERT_NO_FATAL_FAILURE(OpenLevel());
     SetMoney(150);  // speed and capacity affordable, washing not
     // The station stands behind an unlock zone of the level: open it first.
-    for (UnlockArea* zone : FindObjectsOfType<UnlockArea>(true))
-        if (zone->forUnlockObj && zone->forUnlockObj->name() == "DirectorStation") zone->Unlock();
-    for (int i = 0; i < 3; ++i) window->Frame({}, kDt);  // the station finds its panel once it runs
-    GameObject* director = GameObject::Find("DirectorStation");
-    ASSERT_NE(director, nullptr);
-    GameObject* player = GameObject::Find("Player");
-    player->transform()->setPosition(director->transform()->position());
-    Shot shot = window->Capture("upgrades_director_panel", 30, kDt);
+    Shot shot = OpenDirectorPanel("upgrades_director_panel");
     ASSERT_FALSE(shot.rgba.empty());
 
     UITarget* target = FindObjectOfType<UITarget>();
     ASSERT_TRUE(target->PlayerUpgradeSubmenu()->activeInHierarchy());
+    ASSERT_NE(target->WashingSpeed()->TitleText(), nullptr);
+    EXPECT_EQ(target->WashingSpeed()->TitleText()->text, "Washing");
     struct Expect {
         UpgradeUI* ui;
         bool affordable;
@@ -139,18 +156,33 @@ TEST_F(UpgradesDrawTest, TheDirectorsPanelOpensOverTheLevel) {
         Text* line = e.ui->LevelText();
         ASSERT_NE(line, nullptr) << e.ui->name();
         EXPECT_EQ(line->text.rfind("Lv 1: ", 0), 0u) << line->text;
-        const Rect r = line->GetComponent<RectTransform>()->screenRect();
-        int glyph = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                const Rgb c = shot.At({static_cast<float>(x), static_cast<float>(y)});
-                glyph += c.r < 180 && c.g < 180 && c.b < 190;
-            }
-        EXPECT_GT(glyph, 60) << e.ui->name() << ": " << line->text;
+        EXPECT_GT(Glyphs(shot, line->GetComponent<RectTransform>()->screenRect()), 60) << e.ui->name() << ": " << line->text;
     }
     // The level still shows below the card.
     const Rgb floor = shot.At({window->width() * 0.5f, window->height() * 0.2f});
     EXPECT_FALSE(floor.r > 245 && floor.g > 240) << "the lower half is the level, not the panel";
+}
+
+// In the factory the third card speeds up the parts and packing stations:
+// its title says so (scene data of the level's director), and the line under
+// it stays inside the card.
+TEST_F(UpgradesDrawTest, TheFactoryDirectorsThirdCardNamesTheStations) {
+    SKIP_WITHOUT_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(OpenLevel("Level_3010102"));
+    Shot shot = OpenDirectorPanel("upgrades_factory_director_panel");
+    ASSERT_FALSE(shot.rgba.empty());
+    UpgradeUI* card = FindObjectOfType<UITarget>()->WashingSpeed();
+    ASSERT_TRUE(card->gameObject()->activeInHierarchy());
+    ASSERT_NE(card->TitleText(), nullptr);
+    EXPECT_EQ(card->TitleText()->text, "Stations");
+    EXPECT_EQ(card->LevelText()->text, "Lv 1: 3.0s->2.6s");
+    EXPECT_GT(Glyphs(shot, card->TitleText()->GetComponent<RectTransform>()->screenRect()), 60) << "the title is drawn";
+    // Beside the card, on the line's row: the panel's cream, no glyph of a line too long for it.
+    const Rect box = card->GetComponent<RectTransform>()->screenRect();
+    const Rect line = card->LevelText()->GetComponent<RectTransform>()->screenRect();
+    EXPECT_GT(Glyphs(shot, line), 60) << "the line is drawn";
+    for (const float x0 : {box.x - 12, box.x + box.width})
+        EXPECT_EQ(Glyphs(shot, Rect{x0, line.y, 12, line.height}), 0) << "the line runs out of the card at x " << x0;
 }
 
 }  // namespace
