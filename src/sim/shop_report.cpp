@@ -10,6 +10,7 @@
 #include "customers/counter_producer.h"
 #include "customers/customer_producer.h"
 #include "customers/new_counter_producer.h"
+#include "factory/truck_producer.h"
 #include "floor/collectable_item.h"
 #include "floor/game_manager.h"
 #include "floor/gold_manager.h"
@@ -51,9 +52,11 @@ bool CountsConsistent() {
     return ok;
 }
 
+// Of the loaded level: the cash its pick-up counters and trucks threw out, less what still lies about.
 long long BundlesCollected() {
     long long thrown = 0;
     for (NewCounterProducer* p : engine::FindObjectsOfType<NewCounterProducer>(true)) thrown += p->CashThrown();
+    for (TruckProducer* t : engine::FindObjectsOfType<TruckProducer>(true)) thrown += t->BundlesThrown();
     long long lying = 0;
     for (engine::GameObject* go : engine::World::Current()->objects()) {
         if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;

@@ -70,6 +70,7 @@ TEST_F(FactorySimTest, OpenedByItselfTheWorkersAloneKeepTheChainGoing) {
     EXPECT_EQ(r["activeScene"], "Level_3010102");
     ExpectChainInEveryWindow(r, 3);
     EXPECT_EQ(r["money"], 0) << "nobody picks up the cash";
+    EXPECT_EQ(r["bundlesCollected"], 0) << "all the trucks' cash still lies about";
 }
 
 TEST_F(FactorySimTest, ThroughStartUpWithTheRecordAtTheFactory) {
@@ -92,7 +93,8 @@ TEST_F(FactorySimTest, TheAutopilotCollectsTheTrucksCashIntoTheMoney) {
     // What it picked up is in the money or was spent on the factory's zones and offers.
     const long long money = r["money"].get<long long>() - r["startMoney"].get<long long>() + ReportSpent(r);
     EXPECT_GT(ReportSpent(r), 0) << "the factory grows by purchases";
-    EXPECT_EQ(money % r["cashValue"].get<long long>(), 0);
+    EXPECT_EQ(money, r["bundlesCollected"].get<long long>() * r["cashValue"].get<long long>())
+        << "every collected bundle is in the money or was spent";
     EXPECT_LE(money, bundles * r["cashValue"].get<long long>()) << "never more than the trucks paid";
     EXPECT_GE(money, (bundles - 3 * kBundlesPerBox) * r["cashValue"].get<long long>())
         << "the player keeps up with the truck";
