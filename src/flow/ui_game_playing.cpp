@@ -5,6 +5,7 @@
 #include "flow/sound_setting.h"
 #include "flow/game_controller.h"
 #include "foundation/debugger.h"
+#include "platform/audio/audio.h"
 
 ENGINE_REGISTER_COMPONENT(UIGamePlaying);
 
@@ -65,6 +66,7 @@ void UIGamePlaying::SetPaused(bool paused) {
     paused_ = paused;
     if (engine::GameObject* panel = m_pausePanel.get()) panel->SetActive(paused);
     engine::Time::setTimeScale(paused ? 0.0f : 1.0f);
+    engine::Audio::SetPaused(paused, engine::Audio::PauseBy::Game);  // what rings now waits with the game
 }
 
 void UIGamePlaying::OnShowed(IEvent*) {

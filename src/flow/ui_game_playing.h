@@ -1,9 +1,9 @@
 // UIGamePlaying: the panel during play. Shown on Game_Playing, hidden on the
 // other state events. Win and Lose end the level; the coin buttons add 2000
 // coins to the player's bag or take 500 away (nothing when fewer are left).
-// Pause stops game time (timeScale 0) under a small panel that holds Resume
+// Pause stops game time (timeScale 0) and holds the sound under a small panel that holds Resume
 // and the sound toggle (the prepare panel's setting, reachable during play);
-// leaving play by any state resumes time.
+// leaving play by any state resumes time and sound.
 #pragma once
 #include <cstdint>
 

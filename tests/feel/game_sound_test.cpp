@@ -1,7 +1,8 @@
 // The game's sounds through a real audio device: SDL's disk driver writes
 // what the mixer plays into a file. On the laundry level, taking a bundle
 // into the player's stack is heard; with the sound toggle off the same run
-// writes nothing but silence.
+// writes nothing but silence; a sound that rings when the game pauses waits
+// (silence) and goes on at resume.
 #include "feel/game_sound.h"
 #include "flow/sound_setting.h"
 
@@ -107,4 +108,25 @@ TEST_F(GameSoundDiskTest, WithTheToggleOffTheSameRunIsSilent) {
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(Loudest(before), 0);
     EXPECT_EQ(Loudest(after), 0) << "muted: silence";
+}
+
+TEST_F(GameSoundDiskTest, APauseHoldsWhatRingsAndResumeLetsItGoOn) {
+    const int hum = GameSound::StartHum();
+    ASSERT_NE(hum, 0);
+    const auto Listen = [&](double seconds) {
+        AwaitAudio(0.1);  // what the device had mixed before the change
+        const size_t mark = std::filesystem::file_size(output);
+        AwaitAudio(seconds);
+        return Loudest(Samples(output, mark));
+    };
+    EXPECT_GT(Listen(0.3), 500) << "the hum plays";
+    Audio::SetPaused(true, Audio::PauseBy::Game);
+    EXPECT_EQ(Listen(0.3), 0) << "paused: the hum waits";
+    GameSound::Coin();
+    Audio::SetPaused(true);  // the app hidden and back meanwhile
+    Audio::SetPaused(false);
+    EXPECT_EQ(Listen(0.3), 0) << "no coin while paused, and the app's return leaves the game's pause";
+    Audio::SetPaused(false, Audio::PauseBy::Game);
+    EXPECT_GT(Listen(0.3), 500) << "resumed: the hum goes on";
+    GameSound::StopHum(hum);
 }

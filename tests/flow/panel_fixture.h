@@ -11,6 +11,7 @@
 #include "flow/event_manager.h"
 #include "flow/game_controller.h"
 #include "flow/ui_base_panel.h"
+#include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
@@ -58,6 +59,8 @@ protected:
         TesterBuild::SetEnabled(true);
     }
     ~PanelTest() override {
+        // The sound is the process's: a world torn down paused (no OnDestroy) leaves no hold for the next test.
+        engine::Audio::SetPaused(false, engine::Audio::PauseBy::Game);
         GameSaver::Instance().ResetForTesting();
         TesterBuild::SetEnabled(testerBuild_);
     }

@@ -1,7 +1,7 @@
 // The sound toggles, the prepare panel's and the one on the pause panel of
 // play: a tap turns every sound off (and back on), the setting is kept in
 // the player record across runs, and each toggle shows what the other set.
-// Pause stops game time until Resume or until play is left.
+// Pause stops game time and holds the sound until Resume or until play is left.
 #include "data/game_saver.h"
 #include "panel_fixture.h"
 #include "platform/audio/audio.h"
@@ -85,13 +85,20 @@ TEST_F(SoundToggleTest, PauseStopsGameTimeUntilResumeOrUntilPlayIsLeft) {
     Game().ChangeState(EGameState::GamePlaying);
     Step();
     EXPECT_EQ(FindSelectable("resumeBtn"), nullptr) << "no pause panel before a pause";
+    EXPECT_FALSE(Audio::Paused());
     Tap("pauseBtn");
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Audio::Paused()) << "what sounds waits with the game";
     EXPECT_TRUE(Clickable("resumeBtn"));
     EXPECT_FALSE(Clickable("pauseBtn")) << "the panel lies over the interface";
     EXPECT_FALSE(Clickable("winBtn"));
+    // The app hidden and back while the panel is up: the sound still waits for Resume.
+    Audio::SetPaused(true);
+    Audio::SetPaused(false);
+    EXPECT_TRUE(Audio::Paused()) << "the app's return does not end the game's pause";
     Tap("resumeBtn");
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Audio::Paused());
     EXPECT_EQ(FindSelectable("resumeBtn"), nullptr) << "the panel closed";
     EXPECT_TRUE(Clickable("pauseBtn"));
 
@@ -104,6 +111,7 @@ TEST_F(SoundToggleTest, PauseStopsGameTimeUntilResumeOrUntilPlayIsLeft) {
         Game().ChangeState(leave);
         Step();
         EXPECT_EQ(Time::timeScale(), 1.0f) << EGameStateName(leave);
+        EXPECT_FALSE(Audio::Paused()) << EGameStateName(leave);
         Game().ChangeState(EGameState::GamePlaying);
         Step();
         EXPECT_EQ(FindSelectable("resumeBtn"), nullptr) << EGameStateName(leave);

@@ -29,6 +29,7 @@ struct Loop {
 struct State {
     bool open = false;
     bool muted = false;
+    unsigned pausedBy = 0;  // Audio::PauseBy bits
     std::map<std::string, Mix_Chunk*> chunks;
     std::set<std::string> missing;
     std::map<int, Loop> loops;  // by handle
@@ -97,6 +98,7 @@ bool Audio::Open() {
     if (!s.musicName.empty()) {
         const std::string music = std::exchange(s.musicName, std::string());
         PlayMusic(music, s.musicVolume);  // asked for before the device was open
+        if (s.pausedBy) Mix_PauseMusic();
     }
     return true;
 }
@@ -111,15 +113,17 @@ void Audio::Close() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     const bool muted = s.muted;
+    const unsigned pausedBy = s.pausedBy;
     s = State();
     s.muted = muted;
+    s.pausedBy = pausedBy;
 }
 
 bool Audio::IsOpen() { return S().open; }
 
 void Audio::Play(const std::string& name, float volume) {
     State& s = S();
-    if (!s.open || s.muted) return;
+    if (!s.open || s.muted || s.pausedBy) return;
     Mix_Chunk* chunk = Chunk(name);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
@@ -134,6 +138,7 @@ int Audio::StartLoop(const std::string& name, float volume) {
     const int channel = Mix_PlayChannel(-1, chunk, -1);
     if (channel < 0) return 0;
     Mix_Volume(channel, s.muted ? 0 : MixVolume(volume));
+    if (s.pausedBy) Mix_Pause(channel);
     const int handle = s.nextLoop++;
     s.loops[handle] = {channel, volume};
     return handle;
@@ -165,6 +170,7 @@ void Audio::PlayMusic(const std::string& name, float volume) {
         return;
     }
     Mix_PlayMusic(s.music, -1);
+    if (s.pausedBy) Mix_PauseMusic();
 }
 
 void Audio::SetMuted(bool muted) {
@@ -183,9 +189,13 @@ void Audio::SetMuted(bool muted) {
 
 bool Audio::Muted() { return S().muted; }
 
-void Audio::SetPaused(bool paused) {
-    if (!S().open) return;
-    if (paused) {
+void Audio::SetPaused(bool paused, PauseBy by) {
+    State& s = S();
+    const bool was = s.pausedBy != 0;
+    const unsigned bit = static_cast<unsigned>(by);
+    s.pausedBy = paused ? s.pausedBy | bit : s.pausedBy & ~bit;
+    if (!s.open || was == (s.pausedBy != 0)) return;
+    if (s.pausedBy) {
         Mix_Pause(-1);
         Mix_PauseMusic();
     } else {
@@ -194,6 +204,8 @@ void Audio::SetPaused(bool paused) {
     }
 }
 
+bool Audio::Paused() { return S().pausedBy != 0; }
+
 }  // namespace engine
 
 #else  // a platform without SDL2_mixer: no device to open, so every call is silent
@@ -201,6 +213,7 @@ void Audio::SetPaused(bool paused) {
 namespace engine {
 namespace {
 bool g_muted = false;
+unsigned g_pausedBy = 0;
 }
 bool Audio::Open() { return false; }
 void Audio::Close() {}
@@ -211,7 +224,10 @@ void Audio::StopLoop(int) {}
 void Audio::PlayMusic(const std::string&, float) {}
 void Audio::SetMuted(bool muted) { g_muted = muted; }
 bool Audio::Muted() { return g_muted; }
-void Audio::SetPaused(bool) {}
+void Audio::SetPaused(bool paused, PauseBy by) {
+    g_pausedBy = paused ? g_pausedBy | static_cast<unsigned>(by) : g_pausedBy & ~static_cast<unsigned>(by);
+}
+bool Audio::Paused() { return g_pausedBy != 0; }
 }  // namespace engine
 
 #endif

@@ -7,6 +7,7 @@
 //
 // Muting silences everything at once: one-shot sounds are not started,
 // loops and music keep their place at volume 0 and sound again on unmute.
+// Pausing holds what plays where it is, until every hold is let go.
 #pragma once
 #include <string>
 
@@ -30,8 +31,13 @@ public:
 
     static void SetMuted(bool muted);
     static bool Muted();
-    // Holds every sound and the music where they are (the game is paused), or lets them go on.
-    static void SetPaused(bool paused);
+    // Who holds the sound: the app (hidden, minimised) or the game's own
+    // pause. Sound goes on when neither does.
+    enum class PauseBy : unsigned { App = 1, Game = 2 };
+    // Holds every sound and the music where they are, or lets `by`'s hold go;
+    // a one-shot asked for while held is not started, a loop starts held.
+    static void SetPaused(bool paused, PauseBy by = PauseBy::App);
+    static bool Paused();
 };
 
 }  // namespace engine
