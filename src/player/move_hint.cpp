@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/transform.h"
 #include "platform/type_registry.h"
+#include "platform/world.h"
 
 ENGINE_REGISTER_COMPONENT(MoveHint);
 
@@ -30,7 +31,8 @@ void MoveHint::Show(bool shown) {
 void MoveHint::Update() {
     GameManager* gm = GameManager::Instance();
     ::Player* player = gm ? gm->Player() : nullptr;
-    if (done_ || !player || !InPlay()) {
+    // Game time standing (the pause panel up): the pill would only show through the dim.
+    if (done_ || !player || !InPlay() || engine::Time::timeScale() <= 0.0f) {
         Show(false);
         return;
     }

@@ -2,7 +2,8 @@
 // first walks (`walkDistance` metres, flat, from where play found it). A new
 // player meets an empty floor and a still character: nothing else says the
 // finger drives it. `hint` is the interface object shown meanwhile; once
-// the player has walked it stays hidden for the rest of the level.
+// the player has walked it stays hidden for the rest of the level. While
+// game time stands (paused) it is hidden too.
 #pragma once
 #include "platform/component.h"
 #include "platform/math.h"

@@ -395,6 +395,10 @@ TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
     Step(30);
     std::vector<Transform*> walkers;
     for (GameObject* go : GameObject::FindGameObjectsWithTag("Customer")) walkers.push_back(go->transform());
+    GameObject* hint = GameObject::Find("MoveHintCanvas")->transform()->Find("MoveHintPill")->gameObject();
+    ASSERT_TRUE(hint->activeInHierarchy()) << "the player has not walked yet: \"Drag to move\" is up";
+    ASSERT_FALSE(Shoot("before_pause").rgba.empty());  // lays the hint out where it is drawn
+    const Rect hintBox = hint->GetComponent<RectTransform>()->screenRect();
     Tap("pauseBtn");
     GameObject* panel = GameObject::Find("UIRoot/PlayingPanel/Root/PausePanel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
@@ -423,6 +427,17 @@ TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
     EXPECT_GT(green.g, green.r + 60) << "the green Resume button";
     const render_test::Rgb dim = shot.At({20, kH / 2});
     EXPECT_LT(dim.r + dim.g + dim.b, 3 * 150) << "the shop dimmed around the card";
+    // Where the hint was: the dimmed floor, no dark pill nor its words seen through the dim.
+    int pill = 0, words = 0;
+    for (float y = hintBox.y + 4; y < hintBox.y + hintBox.height - 4; y += 2)
+        for (float x = hintBox.x + hintBox.width * 0.2f; x < hintBox.x + hintBox.width * 0.8f; x += 2) {
+            const render_test::Rgb c = shot.At({x, y});
+            pill += c.r < 70 && c.g < 70 && c.b < 90;
+            words += c.r > 125 && c.g > 125 && c.b > 125;  // the dimmed floor is about 106
+        }
+    EXPECT_FALSE(hint->activeInHierarchy()) << "no hint under the pause panel";
+    EXPECT_LT(pill, 20) << "the hint's pill under the dim";
+    EXPECT_LT(words, 20) << "its words under the dim";
 
     // The sound toggle there switches every sound off and back on.
     auto* sound = FindSelectable("playSoundToggle");
@@ -437,6 +452,8 @@ TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
 
     Tap("resumeBtn");
     EXPECT_FALSE(panel->activeInHierarchy());
+    Step();
+    EXPECT_TRUE(hint->activeInHierarchy()) << "back with play: the player still has not walked";
     Step(60);
     EXPECT_GT(World::Current()->time().time, clock + 0.9) << "the shop runs on";
     ASSERT_FALSE(walkers.empty());
