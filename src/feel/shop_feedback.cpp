@@ -31,7 +31,6 @@ namespace {
 
 constexpr float kPutStreakSeconds = 0.6f;  // a pause this long starts the put-down pitch again
 constexpr float kPopRise = 170.0f;         // pixels at the 1920 reference height
-constexpr float kPopHeight = 2.3f;         // metres above the player's feet
 const engine::Color kPopGold{1.0f, 0.84f, 0.22f, 1.0f};
 const engine::Color kPopShade{0.25f, 0.16f, 0.02f, 0.85f};
 
@@ -189,12 +188,14 @@ void ShopFeedback::Age(std::vector<Mark>& marks, float seconds) const {
     std::erase_if(marks, [seconds](const Mark& m) { return m.age >= seconds; });
 }
 
-// How far sideways a pop rising from (x, y) by `rise` pixels must go so
-// that no world label lies on its way: the smallest move that clears every
-// label and stays on the screen (just beside one of the labels); 0 when its
-// way is clear or no move clears it.
-float ShopFeedback::PopSidestep(float x, float y, float rise, float width, float height,
-                                const engine::RenderCamera& view, float w, float h) const {
+// How far a pop rising from (x, y) by `rise` pixels must move so that no
+// world label lies on its way: the shortest move, sideways, up or down, that
+// clears every label and stays on the screen (its way just beside, above or
+// below labels); 0 when its way is clear or no move clears it. Sideways
+// alone, a pop by a counter at the screen's edge had to pass every label of
+// the next counter, a third of the screen away.
+engine::Vector2 ShopFeedback::PopShift(float x, float y, float rise, float width, float height,
+                                       const engine::RenderCamera& view, float w, float h) const {
     std::vector<feel::ScreenBox> boxes;
     for (const auto& ref : labels_) {
         feel::ScreenBox b;
@@ -203,19 +204,28 @@ float ShopFeedback::PopSidestep(float x, float y, float rise, float width, float
             boxes.push_back(b);
     }
     const float gap = height * 0.1f;
-    std::vector<float> moves{0.0f};
+    const float left = x - width / 2, right = x + width / 2, bottom = y - height / 2, top = y + rise + height / 2;
+    std::vector<float> xs{0.0f}, ys{0.0f};
     for (const feel::ScreenBox& b : boxes) {
-        moves.push_back(b.x0 - gap - (x + width / 2));
-        moves.push_back(b.x1 + gap - (x - width / 2));
+        xs.push_back(b.x0 - gap - right);
+        xs.push_back(b.x1 + gap - left);
+        ys.push_back(b.y0 - gap - top);
+        ys.push_back(b.y1 + gap - bottom);
     }
-    std::stable_sort(moves.begin(), moves.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
-    for (const float dx : moves) {
-        const feel::ScreenBox way{x + dx - width / 2, y - height / 2, x + dx + width / 2, y + rise + height / 2};
-        if (way.x0 < 0 || way.x1 > w) continue;
+    std::vector<engine::Vector2> moves;
+    moves.reserve(xs.size() * ys.size());
+    for (const float dx : xs)
+        for (const float dy : ys) moves.push_back({dx, dy});
+    std::stable_sort(moves.begin(), moves.end(), [](engine::Vector2 a, engine::Vector2 b) {
+        return a.x * a.x + a.y * a.y < b.x * b.x + b.y * b.y;
+    });
+    for (const engine::Vector2 d : moves) {
+        const feel::ScreenBox way{left + d.x, bottom + d.y, right + d.x, top + d.y};
+        if (way.x0 < 0 || way.x1 > w || way.y0 < 0 || way.y1 > h) continue;
         if (std::none_of(boxes.begin(), boxes.end(), [&](const feel::ScreenBox& b) { return b.Overlaps(way); }))
-            return dx;
+            return d;
     }
-    return 0.0f;
+    return {};
 }
 
 void ShopFeedback::Draw() {
@@ -244,15 +254,15 @@ void ShopFeedback::Draw() {
         }
     }
     for (const Mark& pop : pops_) {
-        const engine::Vector3 p = camera->WorldToScreenPoint(pop.at + engine::Vector3{0, kPopHeight, 0});
+        const engine::Vector3 p = camera->WorldToScreenPoint(pop.at + engine::Vector3{0, ShopFeedback::kPopHeight, 0});
         if (p.z <= 0) continue;
         const float t = pop.age / kPopSeconds;
         const float alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
         const float size = (t < 0.15f ? 60.0f + 40.0f * t / 0.15f : 100.0f - 20.0f * (t - 0.15f)) * k;
         const std::string text = "+" + std::to_string(pop.amount);
         const engine::Vector2 widest = engine::Gui::MeasureText(text, 100.0f * k);
-        const float dx = PopSidestep(p.x, p.y, kPopRise * k, widest.x, widest.y, view, w, h);
-        const engine::Vector2 at{p.x + dx, p.y + kPopRise * k * (1.0f - (1.0f - t) * (1.0f - t))};
+        const engine::Vector2 d = PopShift(p.x, p.y, kPopRise * k, widest.x, widest.y, view, w, h);
+        const engine::Vector2 at{p.x + d.x, p.y + d.y + kPopRise * k * (1.0f - (1.0f - t) * (1.0f - t))};
         const engine::Vector2 drawn = engine::Gui::MeasureText(text, size);
         drawnPops_.push_back({at.x - drawn.x / 2, at.y - drawn.y / 2, at.x + drawn.x / 2, at.y + drawn.y / 2});
         engine::Color shade = kPopShade, gold = kPopGold;

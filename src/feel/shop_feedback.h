@@ -7,8 +7,8 @@
 //   a customer pays at a counter        -> the register rings
 //   the money rises                     -> a coin clink, a floating "+N" over the
 //                                          player (credits in quick succession add
-//                                          up on one; its rise sidesteps the world's
-//                                          labels) and a pulse of the coin counter
+//                                          up on one; its rise moves aside from the
+//                                          world's labels) and a pulse of the coin counter
 //   an unlock zone drains / is paid     -> a tick at most every kTickSeconds / a fanfare
 //   an item lands in a station's area   -> a small puff where it landed
 //
@@ -34,6 +34,7 @@ class ShopFeedback : public engine::Component {
 
     static constexpr float kPopSeconds = 0.9f;
     static constexpr float kPopMergeSeconds = 0.4f;  // a credit this soon after the last pop adds to it
+    static constexpr float kPopHeight = 2.3f;        // where a pop rises from: metres above the player's feet
     static constexpr float kPuffSeconds = 0.35f;
     static constexpr float kTickSeconds = 0.09f;
 
@@ -66,8 +67,8 @@ private:
     void FollowLandings();
     void Age(std::vector<Mark>& marks, float seconds) const;
     void Draw();
-    float PopSidestep(float x, float y, float rise, float width, float height, const engine::RenderCamera& view,
-                      float w, float h) const;
+    engine::Vector2 PopShift(float x, float y, float rise, float width, float height, const engine::RenderCamera& view,
+                             float w, float h) const;
 
     bool started_ = false;
     int hand_ = 0;

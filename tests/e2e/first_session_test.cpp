@@ -465,7 +465,8 @@ TEST_F(FirstSession, PauseStopsTheShopAndEveryControlOnItsPanelActs) {
 
 // Cash taken where it is paid (the pick-up counters' pads and cash piles,
 // the drop-off's pad) rises as "+N" beside the counter's sign and count,
-// never over them, in the first shop and the grown one.
+// never over them and never far from the player, in the first shop and the
+// grown one.
 TEST_F(FirstSession, CashPopsRiseClearOfTheWorldsLabels) {
     Play();
     auto* goal = FindObjectOfType<LevelGoal>();
@@ -482,6 +483,8 @@ TEST_F(FirstSession, CashPopsRiseClearOfTheWorldsLabels) {
             const std::string where = std::string(grown ? "grown" : "first") + " shop at (" + std::to_string(at.x) +
                                       ", " + std::to_string(at.z) + ")";
             gold->SetNowMoney(gold->NowMoney() + 6);
+            // Where the pop starts when nothing is in its way.
+            const Vector3 from = OnScreen(player->transform()->position() + Vector3{0, ShopFeedback::kPopHeight, 0});
             int drawn = 0;
             for (int f = 0; f < static_cast<int>(ShopFeedback::kPopSeconds * 60); ++f) {
                 if (f == 30 && at.x > 0 && at.z > -4)
@@ -490,6 +493,10 @@ TEST_F(FirstSession, CashPopsRiseClearOfTheWorldsLabels) {
                     window->Frame();  // drawn, as the pops are measured where they are drawn
                 const std::vector<Box> labels = WorldLabels();
                 for (const feel::ScreenBox& pop : feedback->DrawnPops()) {
+                    // As it begins, beside the labels in its way, not a third of the screen off.
+                    if (drawn == 0)
+                        EXPECT_LT(std::hypot((pop.x0 + pop.x1) / 2 - from.x, (pop.y0 + pop.y1) / 2 - from.y), 100.0f)
+                            << where;
                     ++drawn;
                     const Box b{pop.x0, pop.y0, pop.x1, pop.y1, "the pop"};
                     EXPECT_GE(b.x0, 0.0f) << where;
