@@ -52,11 +52,16 @@ float Keep(float value, float lo, float hi, float otherwise) {
 }  // namespace
 
 engine::Vector3 CameraFollow::Focus(const engine::Vector3& targetPosition) const {
+    return FocusAt(targetPosition, CurrentDistance(), nullptr);
+}
+
+engine::Vector3 CameraFollow::FocusAt(const engine::Vector3& targetPosition, float d, bool* targetPulls) const {
+    if (targetPulls) *targetPulls = false;
     engine::Vector3 at = targetPosition;
     const engine::Camera* camera = GetComponent<engine::Camera>();
     if (!camera || camera->orthographic || std::abs(yaw) > 1e-3f || !(areaMin.x < areaMax.x && areaMin.y < areaMax.y))
         return at;
-    const float d = CurrentDistance(), aspect = camera->aspect(), fov = camera->fieldOfView;
+    const float aspect = camera->aspect(), fov = camera->fieldOfView;
     float nearZ = 0, nearHalf = 0, topZ = 0, topHalf = 0;
     if (!RowOnFloor(0.0f, pitch, d, focusHeight, fov, aspect, nearZ, nearHalf)) return at;
     const float nearest = areaMin.y - nearZ;
@@ -68,8 +73,25 @@ engine::Vector3 CameraFollow::Focus(const engine::Vector3& targetPosition) const
     at.x = Keep(at.x, areaMin.x + topHalf, areaMax.x - topHalf, 0.5f * (areaMin.x + areaMax.x));
     // Whatever the walls ask, the target stays in the picture (the bottom rows are the narrowest).
     const float reach = HalfWidthAt(targetPosition.z - at.z, pitch, d, focusHeight, fov, aspect) - kTargetMargin;
-    if (reach > 0) at.x = std::clamp(at.x, targetPosition.x - reach, targetPosition.x + reach);
+    if (reach > 0) {
+        const float framed = at.x;
+        at.x = std::clamp(at.x, targetPosition.x - reach, targetPosition.x + reach);
+        if (targetPulls) *targetPulls = at.x != framed;
+    }
     return at;
+}
+
+float CameraFollow::WantedDistance(const engine::Vector3& targetPosition) const {
+    if (cornerPullBack <= 0.0f) return distance;
+    // The nearest of a few steps out at which the walls' framing holds the target too.
+    constexpr int kSteps = 16;
+    for (int i = 0; i < kSteps; ++i) {
+        const float d = distance * (1.0f + cornerPullBack * static_cast<float>(i) / kSteps);
+        bool pulls = false;
+        FocusAt(targetPosition, d, &pulls);
+        if (!pulls) return d;
+    }
+    return distance * (1.0f + cornerPullBack);
 }
 
 engine::Vector3 CameraFollow::DesiredPosition(const engine::Vector3& targetPosition) const {
@@ -87,7 +109,7 @@ engine::Transform* CameraFollow::FindTarget() {
 void CameraFollow::Snap() {
     engine::Transform* t = FindTarget();
     if (!t) return;
-    currentDistance_ = distance;
+    currentDistance_ = WantedDistance(t->position());
     snapped_ = true;
     transform()->SetPositionAndRotation(DesiredPosition(t->position()), DesiredRotation());
 }
@@ -100,8 +122,9 @@ void CameraFollow::LateUpdate() {
         return;
     }
     const float dt = engine::Time::deltaTime();
-    currentDistance_ = zoomSharpness <= 0.0f ? distance
-                                             : currentDistance_ + (distance - currentDistance_) *
+    const float wanted = WantedDistance(t->position());
+    currentDistance_ = zoomSharpness <= 0.0f ? wanted
+                                             : currentDistance_ + (wanted - currentDistance_) *
                                                                       (1.0f - std::exp(-zoomSharpness * dt));
     const float blend = 1.0f - std::exp(-followSharpness * dt);
     const engine::Vector3 goal = DesiredPosition(t->position());
@@ -119,4 +142,5 @@ void CameraFollow::Reflect(engine::Reflector& r) {
     r.Field("areaMin", areaMin);
     r.Field("areaMax", areaMax);
     r.Field("areaTopRow", areaTopRow);
+    r.Field("cornerPullBack", cornerPullBack);
 }

@@ -24,6 +24,12 @@
 // (beyond the far side is the street the customers come along); where it is
 // wider, the area is centred. The picture's shape comes from the Camera on
 // the same object and the screen.
+//
+// Where keeping the target in the picture would pull the view off that
+// framing (a back corner, on the narrow bottom rows: the far side's
+// stations would leave the picture), the view pulls back, by at most
+// `cornerPullBack` of `distance`, as far as the framing then holds the
+// target too; it eases there and back like any change of distance.
 #pragma once
 #include "platform/component.h"
 #include "platform/math.h"
@@ -47,6 +53,7 @@ class CameraFollow : public engine::Component {
     engine::Vector2 areaMin{};     // (x, z); no framing unless below areaMax on both
     engine::Vector2 areaMax{};
     float areaTopRow = 0.8f;
+    float cornerPullBack = 0.0f;  // share of `distance`; 0: never
 
     // The floor point looked at for a target standing at `targetPosition`.
     engine::Vector3 Focus(const engine::Vector3& targetPosition) const;
@@ -54,7 +61,7 @@ class CameraFollow : public engine::Component {
     // Where the camera wants to be for a target standing at `targetPosition`.
     engine::Vector3 DesiredPosition(const engine::Vector3& targetPosition) const;
     engine::Quaternion DesiredRotation() const;
-    // The distance the camera stands at now, on its way to `distance`.
+    // The distance the camera stands at now, on its way to `distance` (or more, in a corner).
     float CurrentDistance() const { return snapped_ ? currentDistance_ : distance; }
     // Jumps to the desired place at once.
     void Snap();
@@ -64,6 +71,10 @@ class CameraFollow : public engine::Component {
 
 private:
     engine::Transform* FindTarget();
+    // Focus at camera distance `d`; `targetPulls`: keeping the target in moved it off the walls' framing.
+    engine::Vector3 FocusAt(const engine::Vector3& targetPosition, float d, bool* targetPulls) const;
+    // `distance`, or more where the target pulls the view off its framing.
+    float WantedDistance(const engine::Vector3& targetPosition) const;
     bool snapped_ = false;
     float currentDistance_ = 0.0f;
 };

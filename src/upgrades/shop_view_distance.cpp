@@ -8,18 +8,29 @@
 
 ENGINE_REGISTER_COMPONENT(ShopViewDistance);
 
-float ShopViewDistance::DistanceFor(int bought) const {
-    if (distances.empty()) return 0.0f;
-    return distances[static_cast<size_t>(std::clamp(bought, 0, static_cast<int>(distances.size()) - 1))];
+namespace {
+
+// Entry `bought` of `list`, its last past the end; 0 when empty.
+float EntryFor(const std::vector<float>& list, int bought) {
+    if (list.empty()) return 0.0f;
+    return list[static_cast<size_t>(std::clamp(bought, 0, static_cast<int>(list.size()) - 1))];
 }
 
+}  // namespace
+
+float ShopViewDistance::DistanceFor(int bought) const { return EntryFor(distances, bought); }
+
+float ShopViewDistance::CornerPullBackFor(int bought) const { return EntryFor(cornerPullBacks, bought); }
+
 void ShopViewDistance::Update() {
-    if (!goal || !follow || distances.empty()) return;
-    follow->distance = DistanceFor(goal->BoughtCount());
+    if (!goal || !follow) return;
+    if (!distances.empty()) follow->distance = DistanceFor(goal->BoughtCount());
+    if (!cornerPullBacks.empty()) follow->cornerPullBack = CornerPullBackFor(goal->BoughtCount());
 }
 
 void ShopViewDistance::Reflect(engine::Reflector& r) {
     r.Field("goal", goal);
     r.Field("follow", follow);
     r.Field("distances", distances);
+    r.Field("cornerPullBacks", cornerPullBacks);
 }

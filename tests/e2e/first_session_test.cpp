@@ -115,7 +115,9 @@ protected:
         const std::string outside = test_support::CornerOutside(GameObject::Find("Player"), View(), kW, kH, kEdge,
                                                                 kEdge, kW - kEdge, kH - kHudBand);
         EXPECT_TRUE(outside.empty()) << where << ": the player's " << outside;
-        if (!everyStation) return;
+        if (everyStation) ExpectStationsWhole(where);
+    }
+    void ExpectStationsWhole(const std::string& where) {
         for (GameObject* station : test_support::StationsInPlay()) {
             const std::string outside =
                 test_support::CornerOutside(station, View(), kW, kH, kEdge, kEdge, kW - kEdge, kH - kHudBand);
@@ -223,6 +225,22 @@ TEST_F(FirstSession, TheCameraInTheGrownShopShowsTheMachineRowsAndTheSideStation
         ExpectFramed(name);
         const draw_test::Shot shot = Shoot("camera_" + name);
         ExpectPlayerDrawn(shot, name);
+    }
+}
+
+// In a back corner of the grown shop the narrow bottom rows follow the
+// player to the wall on its side: the view pulls back so that the far
+// side's stations stay whole on the screen (the wall beside the player and
+// a wider strip of the street come into view).
+TEST_F(FirstSession, TheCameraInTheGrownShopsBackCornersKeepsTheFarSideInView) {
+    Play();
+    ASSERT_NO_FATAL_FAILURE(GrowTheShop());
+    for (const Vector3 at : {Vector3{-9.2f, 0, -13.2f}, Vector3{9.2f, 0, -13.2f}}) {
+        const std::string name = at.x < 0 ? "grown_back_left_corner" : "grown_back_right_corner";
+        PlacePlayer(at, 8 * 60);  // the view eases out there
+        ExpectFramed(name, false);
+        ExpectStationsWhole(name);
+        ExpectPlayerDrawn(Shoot("camera_" + name), name);
     }
 }
 

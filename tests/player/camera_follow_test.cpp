@@ -108,6 +108,53 @@ TEST_F(CameraFollowTest, PullsBackSmoothlyToANewDistance) {
 namespace {
 
 // Where the ray through screen point (x, y) meets the floor.
+Vector3 FloorUnder(const Camera& camera, float x, float y);
+
+}  // namespace
+
+// In a back corner the narrow bottom rows follow the hero to its wall and
+// cut the far side off: the picture steps back (at most cornerPullBack of
+// the distance) and shows more of the far side, the hero still in it; away
+// from the corner it eases back to its distance.
+TEST_F(CameraFollowTest, InABackCornerThePictureStepsBackToShowTheFarSide) {
+    follow->areaMin = {-10, -14};
+    follow->areaMax = {10, 14};
+    follow->distance = 35.0f;
+    follow->zoomSharpness = 0.0f;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const auto FarSide = [&] { return FloorUnder(*camera, 0, h * follow->areaTopRow).x; };
+    hero->setPosition({0, 0, 0});
+    follow->cornerPullBack = 0.25f;
+    follow->Snap();
+    EXPECT_FLOAT_EQ(follow->CurrentDistance(), 35.0f) << "in the middle the walls' framing holds the hero";
+    hero->setPosition({9.2f, 0, -13.2f});
+    follow->cornerPullBack = 0.0f;
+    follow->Snap();
+    const float cut = FarSide();
+    follow->cornerPullBack = 0.25f;
+    follow->Snap();
+    EXPECT_GT(follow->CurrentDistance(), 35.0f);
+    EXPECT_LE(follow->CurrentDistance(), 35.0f * 1.25f + 1e-3f);
+    EXPECT_LT(FarSide(), cut - 1.0f) << "a metre more of the far side at least";
+    const Vector3 feet = camera->WorldToScreenPoint(hero->position());
+    EXPECT_GT(feet.x, 0.0f);
+    EXPECT_LT(feet.x, w);
+    EXPECT_GT(feet.y, 0.0f);
+
+    follow->zoomSharpness = 1.5f;
+    hero->setPosition({0, 0, 0});
+    float last = follow->CurrentDistance();
+    for (int i = 0; i < 60 * 8; ++i) {
+        Step(1, kDt);
+        EXPECT_LE(follow->CurrentDistance(), last + 1e-4f) << "frame " << i << ": only ever nearer";
+        last = follow->CurrentDistance();
+    }
+    EXPECT_NEAR(follow->CurrentDistance(), 35.0f, 0.01f) << "back to its distance, eased";
+}
+
+namespace {
+
+// Where the ray through screen point (x, y) meets the floor.
 Vector3 FloorUnder(const Camera& camera, float x, float y) {
     const Ray ray = camera.ScreenPointToRay(Vector2{x, y});
     const float t = -ray.origin.y / ray.direction.y;

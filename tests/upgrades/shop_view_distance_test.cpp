@@ -28,7 +28,7 @@ protected:
              "overrides": {"Area:UnlockArea": {"goldForUnlock": 10, "forUnlockObj": "#prize"}}},
             {"name": "Goal", "id": "goal", "components": [
                {"type": "LevelGoal", "unlockAreas": ["First/Area", "Second/Area", "Third/Area"]},
-               {"type": "ShopViewDistance", "goal": "#goal", "follow": "#cam", "distances": [20, 26]}]})");
+               {"type": "ShopViewDistance", "goal": "#goal", "follow": "#cam", "distances": [20, 26], "cornerPullBacks": [0, 0, 0.25]}]})");
         Step(1, kDt);
         follow = Get<CameraFollow>("Cam");
         ASSERT_NE(follow, nullptr);
@@ -54,4 +54,17 @@ TEST_F(ShopViewDistanceTest, EachZoneBoughtPullsTheViewBackToItsDistance) {
     Buy("Second", 1.0f);
     Buy("Third", 1.0f);
     EXPECT_NEAR(follow->CurrentDistance(), 26.0f, 0.01f) << "past the list: its last entry";
+}
+
+// The corner pull-back follows the count bought the same way: none in the
+// small shop, a quarter once two zones are bought, kept past the list.
+TEST_F(ShopViewDistanceTest, TheCornerPullBackFollowsTheZonesBought) {
+    const struct {
+        const char* buy;
+        float pullBack;
+    } steps[] = {{nullptr, 0.0f}, {"First", 0.0f}, {"Second", 0.25f}, {"Third", 0.25f}};
+    for (const auto& step : steps) {
+        if (step.buy) Buy(step.buy, 0.1f);
+        EXPECT_FLOAT_EQ(follow->cornerPullBack, step.pullBack) << (step.buy ? step.buy : "nothing bought");
+    }
 }
