@@ -161,9 +161,13 @@ void NavCrowd::ApplyAvoidance() {
     p.weightToi = 2.5f;
     p.horizTime = settings_.avoidancePredictionTime;
     p.gridSize = 33;
-    // 26 sampled velocities an agent a step (45 at 7/2/3): the choice it makes is as good in
-    // corridors this wide, and avoidance was a sixth of a busy shop's frame.
-    p.adaptiveDivs = 6;
+    // 30 sampled velocities an agent a step (45 at depth 3): the choice is as good in corridors this
+    // wide, and avoidance was a sixth of a busy shop's frame. The count of divisions must stay odd:
+    // with an even one Detour's sample pattern leaves one sample unset, and the walk then depends on
+    // whatever the stack held (seeded runs stop repeating).
+    constexpr int kAvoidanceDivs = 7;
+    static_assert(kAvoidanceDivs % 2 == 1);
+    p.adaptiveDivs = kAvoidanceDivs;
     p.adaptiveRings = 2;
     p.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &p);
