@@ -12,21 +12,30 @@ using draw_test::Shot;
 
 namespace {
 
-class PanelDrawTest : public PanelTest {};
+class PanelDrawTest : public PanelTest {
+protected:
+    // A window (of that size; 0: the default) over the first level with
+    // "GameUI" loaded. The guide's arrow belongs to the level and shows only
+    // in play: off, so that pictures of play and of the bare level differ by
+    // the panel alone.
+    void OpenOverTheLevel(int width = 0, int height = 0) {
+        std::string error;
+        window = draw_test::DrawWindow::Open(world, error, 0, width, height);
+        ASSERT_TRUE(window) << error;
+        KX::InstallSpriteAtlasResolver();
+        ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
+        GameObject::Find("Guide")->SetActive(false);
+        LoadGameUi();
+    }
+
+    std::unique_ptr<draw_test::DrawWindow> window;
+};
 
 }  // namespace
 
 TEST_F(PanelDrawTest, EveryStateDrawsItsPanelAndPlayLeavesTheMiddleToTheLevel) {
     SKIP_WITHOUT_DISPLAY();
-    std::string error;
-    std::unique_ptr<draw_test::DrawWindow> window = draw_test::DrawWindow::Open(world, error);
-    ASSERT_TRUE(window) << error;
-    KX::InstallSpriteAtlasResolver();
-    ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
-    // The guide's arrow belongs to the level and shows only in play: off,
-    // so that the two pictures below differ by the panel alone.
-    GameObject::Find("Guide")->SetActive(false);
-    LoadGameUi();
+    ASSERT_NO_FATAL_FAILURE(OpenOverTheLevel());
 
     Game().ChangeState(EGameState::GamePrepare);
     Shot prepare = window->Capture("panel_draw_prepare");
@@ -68,13 +77,7 @@ TEST_F(PanelDrawTest, EveryStateDrawsItsPanelAndPlayLeavesTheMiddleToTheLevel) {
 // and both sides to the level. Pictures: panel_draw_landscape_<state>.png.
 TEST_F(PanelDrawTest, SidewaysTheLevelFillsTheWidthAndThePanelsKeepToTheirPlaces) {
     SKIP_WITHOUT_DISPLAY();
-    std::string error;
-    std::unique_ptr<draw_test::DrawWindow> window = draw_test::DrawWindow::Open(world, error, 0, 844, 390);
-    ASSERT_TRUE(window) << error;
-    KX::InstallSpriteAtlasResolver();
-    ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
-    GameObject::Find("Guide")->SetActive(false);
-    LoadGameUi();
+    ASSERT_NO_FATAL_FAILURE(OpenOverTheLevel(844, 390));
 
     Game().ChangeState(EGameState::GamePrepare);
     Shot prepare = window->Capture("panel_draw_landscape_prepare", 180);  // the camera settles on the wide view
