@@ -435,7 +435,7 @@ test('held sideways the game fills the screen in its landscape layout: fingertip
     for (const screen of sideways) {
       const where = `${screen.width}x${screen.height}`;
       await browser.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height, deviceScaleFactor: screen.scale, mobile: true });
-      await browser.reload();
+      await browser.navigate(`${server.url}/laundry-shop.html`);
       const startBtn = await waitFor('the START button', () => visible('startBtn'));
       assert.deepEqual(startBtn.screen, [screen.width * screen.scale, screen.height * screen.scale], 'the canvas fills the page at its pixel ratio');
       const box = await browser.evaluate("(({ left, top, width, height }) => [left, top, width, height])(Module.canvas.getBoundingClientRect())");
@@ -482,7 +482,8 @@ test('held sideways the game fills the screen in its landscape layout: fingertip
         }
         assert.ok(world / n > 0.9, `the world is drawn at the picture's edge x=${x} (${world} of ${n}) at ${where}`);
       }
-      await assertApart(['UIRoot/CoinDisplay', 'PlayingPanel/Root/pauseBtn', 'PlayingPanel/Root/ShopProgress'], screen, `playing ${where}`);
+      await assertApart(['UIRoot/CoinDisplay', 'PlayingPanel/Root/pauseBtn', 'PlayingPanel/Root/ShopProgress', 'MoveHintCanvas/MoveHintPill'],
+        screen, `playing ${where}`);
 
       for (const x of [6, screen.width - 6]) {
         const walked = await dragUp([x, screen.height * 0.7]);
