@@ -241,11 +241,14 @@ template <class T> T* Instantiate(T* original, const Vector3& position, const Qu
 }
 
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    // The type first: it is known by the component's slot, while its object lies elsewhere in memory.
     for (Component* c : World::Current()->allComponents()) {
         if (!c) continue;
+        auto* t = detail::CastComponent<T>(c);
+        if (!t) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         if (c->gameObject()->destroyQueued()) continue;
-        if (auto* t = detail::CastComponent<T>(c)) return t;
+        return t;
     }
     return nullptr;
 }
@@ -253,9 +256,11 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
     std::vector<T*> out;
     for (Component* c : World::Current()->allComponents()) {
         if (!c) continue;
+        auto* t = detail::CastComponent<T>(c);
+        if (!t) continue;
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         if (c->gameObject()->destroyQueued()) continue;
-        if (auto* t = detail::CastComponent<T>(c)) out.push_back(t);
+        out.push_back(t);
     }
     return out;
 }

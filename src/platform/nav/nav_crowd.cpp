@@ -17,6 +17,11 @@ namespace {
 constexpr int kQueryNodes = 512;
 constexpr int kMaxStraight = 64;
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// How far, in radii, an agent looks for neighbours and walls to steer around: about three metres
+// for a customer, under a second of walking, enough in rooms this size. The neighbour and wall
+// look-ups and the avoidance samples cost in proportion to what lies inside it, so twelve radii
+// (Detour's own demo) made the crowd the dearest part of a busy shop's frame.
+constexpr float kCollisionQueryRadii = 8.0f;
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 void F(const Vector3& v, float* out) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
@@ -27,7 +32,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool stopped) {
     d.height = std::max(p.height, 0.01f);
     d.maxAcceleration = std::max(p.acceleration, 0.0f);
     d.maxSpeed = stopped ? 0.0f : std::max(p.speed, 0.0f);
-    d.collisionQueryRange = d.radius * 12.0f;
+    d.collisionQueryRange = d.radius * kCollisionQueryRadii;
     d.pathOptimizationRange = d.radius * 30.0f;
     d.separationWeight = 0.0f;
     d.updateFlags = kUpdateFlags | (p.avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
@@ -156,9 +161,15 @@ void NavCrowd::ApplyAvoidance() {
     p.weightToi = 2.5f;
     p.horizTime = settings_.avoidancePredictionTime;
     p.gridSize = 33;
-    p.adaptiveDivs = 7;
+    // 30 sampled velocities an agent a step (45 at depth 3): the choice is as good in corridors this
+    // wide, and avoidance was a sixth of a busy shop's frame. The count of divisions must stay odd:
+    // with an even one Detour's sample pattern leaves one sample unset, and the walk then depends on
+    // whatever the stack held (seeded runs stop repeating).
+    constexpr int kAvoidanceDivs = 7;
+    static_assert(kAvoidanceDivs % 2 == 1);
+    p.adaptiveDivs = kAvoidanceDivs;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 3;
+    p.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &p);
 }
 
