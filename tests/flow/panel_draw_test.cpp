@@ -91,8 +91,12 @@ TEST_F(PanelDrawTest, SidewaysTheLevelFillsTheWidthAndThePanelsKeepToTheirPlaces
     Shot playing = window->Capture("panel_draw_landscape_playing");
     GameObject* menu = GameObject::Find("UIRoot")->transform()->Find("UpgradePanel/Menu")->gameObject();
     menu->SetActive(true);
-    menu->transform()->Find("PlayerSubmenu")->gameObject()->SetActive(true);
+    GameObject* director = menu->transform()->Find("PlayerSubmenu")->gameObject();
+    director->SetActive(true);
     window->Capture("panel_draw_landscape_director");
+    director->SetActive(false);
+    menu->transform()->Find("WorkerSubmenu")->gameObject()->SetActive(true);
+    window->Capture("panel_draw_landscape_hr");
     menu->SetActive(false);
     Game().ChangeState(EGameState::GamePrepare);
     Panel("PreparePanel")->Hide();
@@ -122,6 +126,8 @@ TEST_F(PanelDrawTest, SidewaysTheLevelFillsTheWidthAndThePanelsKeepToTheirPlaces
 
     Game().ChangeState(EGameState::GameWin);
     window->Capture("panel_draw_landscape_win");
+    Game().ChangeState(EGameState::GameLose);
+    window->Capture("panel_draw_landscape_lose");
     Game().ChangeState(EGameState::GamePrepare);  // the shop opens from the prepare panel
     Game().ChangeState(EGameState::Shop);
     window->Capture("panel_draw_landscape_shop");
