@@ -108,7 +108,7 @@ void Guide::Place(const GuideView& view) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !CanPlay() || target_.step == GuideStep::None || fade_.Alpha() <= 0.0f) return;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
+    const float k = engine::Canvas::ReferenceScale(w, h);  // the screen's scale of the interface's layout
     const float height = ArrowHeightFor(target_.step, arrowHeight);
     const engine::Vector3 above = camera->WorldToScreenPoint(target_.position + engine::Vector3{0, height, 0});
     const engine::Vector3 ground = camera->WorldToScreenPoint(target_.position);
@@ -143,7 +143,8 @@ void Guide::Draw() const {
     ImDrawList* list = engine::Gui::OverlayDrawList();
     if (!list) return;
     engine::UiPainter paint(list, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
-    const float k = static_cast<float>(engine::Screen::height()) / engine::Canvas::kReferenceHeight;
+    const float k = engine::Canvas::ReferenceScale(static_cast<float>(engine::Screen::width()),
+                                                   static_cast<float>(engine::Screen::height()));
     const float size = arrow_.place == Arrow::Place::AtTarget ? kOverSize : kFeetSize;
     DrawArrow(paint, arrow_.tip, arrow_.direction, size * k, fade_.Alpha());
 }

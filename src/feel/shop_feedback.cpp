@@ -235,7 +235,7 @@ void ShopFeedback::Draw() {
     if (!list || !camera || (pops_.empty() && puffs_.empty())) return;
     const engine::RenderCamera view = camera->ToRenderCamera();
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const float k = h / engine::Canvas::kReferenceHeight;  // the screen's scale of the 1080x1920 layout
+    const float k = engine::Canvas::ReferenceScale(w, h);  // the screen's scale of the interface's layout
     engine::UiPainter paint(list, w, h);
     if (labelsStale_ && !pops_.empty()) {
         labels_.clear();

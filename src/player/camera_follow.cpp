@@ -61,7 +61,8 @@ engine::Vector3 CameraFollow::FocusAt(const engine::Vector3& targetPosition, flo
     const engine::Camera* camera = GetComponent<engine::Camera>();
     if (!camera || camera->orthographic || std::abs(yaw) > 1e-3f || !(areaMin.x < areaMax.x && areaMin.y < areaMax.y))
         return at;
-    const float aspect = camera->aspect(), fov = camera->fieldOfView;
+    const float aspect = camera->aspect();
+    const float fov = camera->ToRenderCamera().VerticalFieldOfView(aspect);
     float nearZ = 0, nearHalf = 0, topZ = 0, topHalf = 0;
     if (!RowOnFloor(0.0f, pitch, d, focusHeight, fov, aspect, nearZ, nearHalf)) return at;
     const float nearest = areaMin.y - nearZ;

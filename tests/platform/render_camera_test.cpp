@@ -107,3 +107,20 @@ TEST(RenderCamera, ClearFlagsTellOverlaysFromBaseCameras) {
     EXPECT_FALSE(c.ClearsColor());
     EXPECT_FALSE(c.ClearsDepth());
 }
+
+// With the field of view on the long side, a point keeps its distance in
+// pixels from the centre when the screen turns from 540x960 to 960x540 (the
+// world keeps its size); upright, or without the setting, nothing changes.
+TEST(RenderCamera, FieldOfViewOnTheLongSideKeepsTheWorldsSizeWhenTheScreenTurns) {
+    for (bool longSide : {false, true}) {
+        RenderCamera c = LookingAt({0, 0, -10}, {0, 0, 0});
+        c.fovOnLongSide = longSide;
+        const Vector3 up = c.WorldToScreenPoint({0, 2, 0}, kW, kH), side = c.WorldToScreenPoint({0, 2, 0}, kH, kW);
+        const float upright = up.y - kH / 2, turned = side.y - kW / 2;
+        EXPECT_NEAR(c.VerticalFieldOfView(kW / kH), 60.0f, 1e-4f);
+        if (longSide) EXPECT_NEAR(turned, upright, 1e-2f);
+        else EXPECT_NEAR(turned, upright * kW / kH, 1e-2f);  // the vertical angle kept: smaller
+        // The conversions back agree with the projection.
+        ExpectNear(c.ScreenToWorldPoint(side, kH, kW), {0, 2, 0}, 1e-3f);
+    }
+}

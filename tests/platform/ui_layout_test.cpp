@@ -103,3 +103,24 @@ TEST_F(UiLayoutTest, WidgetsWithoutACanvasLayOutOnTheBareScreen) {
     rt->sizeDelta = {10, 10};
     ExpectRect(rt->screenRect(), 0, 0, 10, 10);
 }
+
+// Upright the scale is the width's share of 1080; sideways the largest that
+// keeps the 1700x1000 landscape reference in view (a square counts as upright).
+TEST_F(UiLayoutTest, ScaleUprightFollowsTheWidthSidewaysFitsTheLandscapeReference) {
+    Canvas* canvas = MakeCanvas();
+    struct Case {
+        float w, h, scale;
+        bool landscape;
+    } cases[] = {
+        {1080, 1920, 1.0f, false},          {390, 844, 390.0f / 1080, false}, {500, 500, 500.0f / 1080, false},
+        {844, 390, 0.39f, true},            {667, 375, 0.375f, true},         {1024, 768, 1024.0f / 1700, true},
+        {1920, 1080, 1.08f, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(canvas->IsLandscape(c.w, c.h), c.landscape) << c.w << "x" << c.h;
+        EXPECT_NEAR(canvas->ScaleFactorFor(c.w, c.h), c.scale, 1e-5f) << c.w << "x" << c.h;
+    }
+    canvas->landscapeReferenceResolution = {0, 0};  // none: the upright rule everywhere
+    EXPECT_FALSE(canvas->IsLandscape(844, 390));
+    EXPECT_NEAR(canvas->ScaleFactorFor(844, 390), 844.0f / 1080, 1e-5f);
+}

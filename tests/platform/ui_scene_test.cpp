@@ -1,6 +1,7 @@
 // Widgets from scene files: every setting by its field name, references
 // between widgets, copies of templates, and errors for unknown fields.
 #include "support/world_fixture.h"
+#include "platform/input/screen.h"
 #include "platform/ui/text_mesh.h"
 #include "ui_test_widgets.h"
 
@@ -131,4 +132,54 @@ TEST_F(UiSceneTest, CopiesOfAListItemKeepSettingsButNotListeners) {
     Step();
     EXPECT_EQ(copyClicks, 1);
     EXPECT_EQ(originalClicks, 0) << "the inactive template takes no clicks";
+}
+
+// A widget's landscape placement names only what differs; the rest is the
+// upright one. It takes over on a wide screen only, copies keep it, and a
+// widget without one follows what code writes into it either way.
+TEST_F(UiSceneTest, LandscapePlacementTakesOverSidewaysNamingOnlyWhatDiffers) {
+    WriteResource("scenes/Turn.json", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Card", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+             "anchoredPosition": [0, 100], "sizeDelta": [400, 200],
+             "landscape": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "scale": [0.5, 0.5]}}],
+         "children": [{"name": "Btn", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]}]}]},
+        {"name": "Plain", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}]}]}]})");
+    test_support::LogCapture logs;
+    ASSERT_TRUE(SceneManager::LoadScene("Turn").isLoaded());
+    EXPECT_EQ(logs.Count(LogType::Error), 0);
+    GameObject* card = GameObject::Find("Canvas/Card");
+    GameObject* copy = Instantiate(card, GameObject::Find("Canvas")->transform());
+    auto* plain = GameObject::Find("Canvas/Plain")->GetComponent<RectTransform>();
+    plain->anchoredPosition = {50, 0};  // moved by code
+
+    struct Case {
+        int w, h;
+        Rect card, btn, plain;
+    } cases[] = {
+        // Upright 540x960: scale 0.5, the card at the bottom centre.
+        {540, 960, {170, 50, 200, 100}, {245, 90, 50, 20}, {270 + 25 - 25, 480 - 25, 50, 50}},
+        // Sideways 1700x1000: scale 1; bottom right, half size; the copy too.
+        {1700, 1000, {1500, 100, 200, 100}, {1575, 140, 50, 20}, {850 + 50 - 50, 500 - 50, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        for (GameObject* go : {card, copy}) {
+            const Rect r = go->GetComponent<RectTransform>()->screenRect();
+            const Rect b = go->transform()->Find("Btn")->GetComponent<RectTransform>()->screenRect();
+            EXPECT_NEAR(r.x, c.card.x, 1e-3f) << c.w;
+            EXPECT_NEAR(r.y, c.card.y, 1e-3f) << c.w;
+            EXPECT_NEAR(r.width, c.card.width, 1e-3f) << c.w;
+            EXPECT_NEAR(r.height, c.card.height, 1e-3f) << c.w;
+            EXPECT_NEAR(b.x, c.btn.x, 1e-3f) << c.w;
+            EXPECT_NEAR(b.y, c.btn.y, 1e-3f) << c.w;
+            EXPECT_NEAR(b.width, c.btn.width, 1e-3f) << c.w;
+        }
+        const Rect p = plain->screenRect();
+        EXPECT_NEAR(p.x, c.plain.x, 1e-3f) << c.w;
+        EXPECT_NEAR(p.width, c.plain.width, 1e-3f) << c.w;
+    }
+    EXPECT_FALSE(plain->hasLandscape);
+    EXPECT_TRUE(copy->GetComponent<RectTransform>()->hasLandscape);
 }

@@ -76,12 +76,17 @@ inline Shot LoadShot(const std::string& path) {
 // render system attached to the display (and detached again at the end).
 class DrawWindow {
 public:
-    // The window at the default portrait size, without vsync, resizing or
-    // high-DPI scaling, its scene drawn with `multisamples` samples (none by
-    // default, even where the game would); nullptr and a one-line `error`
-    // when it cannot open.
-    static std::unique_ptr<DrawWindow> Open(engine::World& world, std::string& error, int multisamples = 0) {
+    // The window at the default portrait size (or `width` x `height`), without
+    // vsync, resizing or high-DPI scaling, its scene drawn with `multisamples`
+    // samples (none by default, even where the game would); nullptr and a
+    // one-line `error` when it cannot open.
+    static std::unique_ptr<DrawWindow> Open(engine::World& world, std::string& error, int multisamples = 0,
+                                            int width = 0, int height = 0) {
         engine::WindowSettings ws;
+        if (width > 0 && height > 0) {
+            ws.width = width;
+            ws.height = height;
+        }
         ws.multisamples = multisamples;
         ws.multisampleInSoftware = true;
         ws.vsync = false;

@@ -371,49 +371,127 @@ test('a reload keeps the money', async () => {
   assert.equal(readAt, savedAt, 'the slot read after the reload is the one written when the page was hidden');
 });
 
-test('on a wide screen the game stands in a centred portrait column; pinching beside it zooms nothing', async () => {
-  const tablet = { width: 1024, height: 768 };  // held sideways
-  const column = Math.floor((tablet.height * 9) / 16);
-  await browser.send('Emulation.setDeviceMetricsOverride', { ...tablet, deviceScaleFactor: 1, mobile: true });
+// A phone held sideways and a tablet: the canvas is the whole page in the
+// landscape layout. Every control is a fingertip's size (44 CSS pixels) both
+// ways, the pieces on screen keep apart and inside it, the world fills the
+// wide picture, and a thumb anywhere (the far left or right too) drives the
+// joystick; pinching zooms nothing. Screenshots: 6-landscape-<w>x<h>-*.png.
+const sideways = [
+  { width: 844, height: 390, scale: 3 },  // a phone turned
+  { width: 667, height: 375, scale: 2 },  // a small phone turned
+  { width: 1024, height: 768, scale: 1 }, // a tablet
+];
+// Controls of every screen, shown or not (the layout does not depend on it).
+const controls = [
+  'PreparePanel/Root/startBtn', 'PreparePanel/Root/levelBtn', 'PreparePanel/Root/shopBtn', 'PreparePanel/Root/soundToggle',
+  'PlayingPanel/Root/pauseBtn', 'PlayingPanel/Root/PausePanel/Card/resumeBtn', 'PlayingPanel/Root/PausePanel/Card/playSoundToggle',
+  'WinPanel/Root/Card/nextBtn', 'LosePanel/Root/Card/restartBtn', 'ShopPanel/Root/Card/closeBtn',
+  ...['playerSpeed', 'playerCapacity', 'washingSpeed'].map((n) => `UpgradePanel/Menu/PlayerSubmenu/${n}UI/${n}UIBtn`),
+  ...['workerHire', 'workerSpeed', 'workerCapacity'].map((n) => `UpgradePanel/Menu/WorkerSubmenu/${n}UI/${n}UIBtn`),
+].map((path) => `UIRoot/${path}`);
+
+// An object's rectangle in CSS pixels of the page: [x, y, w, h], top-left origin.
+async function cssRect(path) {
+  const o = await inspect(path);
+  assert.ok(o.found, `${path} is in the interface`);
+  const width = await browser.evaluate('Module.canvas.getBoundingClientRect().width');
+  const perCss = o.screen[0] / width;
+  return o.rect.map((v) => v / perCss);
+}
+
+const apart = (a, b) => a[0] + a[2] <= b[0] + 0.5 || b[0] + b[2] <= a[0] + 0.5 || a[1] + a[3] <= b[1] + 0.5 || b[1] + b[3] <= a[1] + 0.5;
+
+// The shown pieces keep apart and inside the page.
+async function assertApart(paths, screen, where) {
+  const rects = [];
+  for (const path of paths) {
+    const o = await inspect(path);
+    if (!o.found || !o.active) continue;
+    const r = await cssRect(path);
+    assert.ok(r[0] >= -0.5 && r[1] >= -0.5 && r[0] + r[2] <= screen.width + 0.5 && r[1] + r[3] <= screen.height + 0.5,
+      `${path} ${r.map(Math.round)} runs off the ${where} screen`);
+    for (const [other, q] of rects) assert.ok(apart(r, q), `${path} ${r.map(Math.round)} overlaps ${other} ${q.map(Math.round)} (${where})`);
+    rects.push([path, r]);
+  }
+  assert.ok(rects.length >= 2, `${where}: ${rects.map(([p]) => p)}`);
+}
+
+// A thumb put down at `from` and dragged up the screen: how far the player walked up it (z).
+async function dragUp(from) {
+  const before = (await inspect('Player')).position;
+  await browser.touch('touchStart', [from]);
+  for (let i = 1; i <= 10; ++i) {
+    await browser.touch('touchMove', [[from[0], from[1] - 6 * i]]);
+    await new Promise((r) => setTimeout(r, 30));
+  }
+  await new Promise((r) => setTimeout(r, 700));
+  await browser.touch('touchEnd', []);
+  return (await inspect('Player')).position[2] - before[2];
+}
+
+test('held sideways the game fills the screen in its landscape layout: fingertip controls, the world across the width, a thumb anywhere walks', async () => {
+  const sizes = {};
   try {
-    const fitted = await waitFor('the canvas to follow the screen', async () => {
-      const o = await inspect('');
-      return o.screen[0] === column && o.screen[1] === tablet.height ? o : null;
-    }, 10);
-    assert.deepEqual(fitted.screen, [column, tablet.height], '9:16 of the full height');
-    const box = await browser.evaluate("(({ left, top, width, height }) => [left, top, width, height])(Module.canvas.getBoundingClientRect())");
-    assert.deepEqual(box, [(tablet.width - column) / 2, 0, column, tablet.height]);
-    await new Promise((r) => setTimeout(r, 200));
-    await shot('6-wide-screen.png');
-    // A fingertip's size at least (44 CSS pixels) for every control the panel shows.
-    const shown = [];
-    for (const control of ['startBtn', 'shopBtn', 'PreparePanel/Root/soundToggle']) {
-      const o = await inspect(control);
-      if (!o.active) continue;
-      shown.push(control);
-      const [, , w, h] = o.rect;
-      assert.ok(Math.min(w, h) >= 44, `${control} is ${w}x${h} CSS pixels`);
-    }
-    assert.ok(shown.length >= 2, `the panel shows its controls (${shown})`);
+    for (const screen of sideways) {
+      const where = `${screen.width}x${screen.height}`;
+      await browser.send('Emulation.setDeviceMetricsOverride', { width: screen.width, height: screen.height, deviceScaleFactor: screen.scale, mobile: true });
+      await browser.navigate(`${server.url}/laundry-shop.html`);
+      const startBtn = await waitFor('the START button', () => visible('startBtn'));
+      assert.deepEqual(startBtn.screen, [screen.width * screen.scale, screen.height * screen.scale], 'the canvas fills the page at its pixel ratio');
+      const box = await browser.evaluate("(({ left, top, width, height }) => [left, top, width, height])(Module.canvas.getBoundingClientRect())");
+      assert.deepEqual(box, [0, 0, screen.width, screen.height], 'the canvas is the whole page');
 
-    // The page outside the canvas is the page's own: it must not zoom either.
-    await pinch([(tablet.width - column) / 4, tablet.height / 2]);
-    assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
+      const smallest = {};
+      for (const path of controls) {
+        const [, , w, h] = await cssRect(path);
+        const name = path.split('/').pop();
+        smallest[name] = Math.round(Math.min(w, h) * 10) / 10;
+        assert.ok(Math.min(w, h) >= 44, `${name} is ${w.toFixed(1)}x${h.toFixed(1)} CSS pixels at ${where}`);
+      }
+      sizes[where] = smallest;
+      await new Promise((r) => setTimeout(r, 300));  // the panel's entrance
+      const prepare = decodePng(await shot(`6-landscape-${where}-prepare.png`));
+      const [sx, sy] = (await centreOf(startBtn)).map((v) => v * screen.scale);
+      const [r, g, b] = prepare.pixel(Math.round(sx), Math.round(sy + 0.15 * startBtn.rect[3]));
+      assert.ok(g > r + 50 && g > b + 30, `the START button is green where it is hit (${r},${g},${b}) at ${where}`);
+      await assertApart(['UIRoot/CoinDisplay', 'PreparePanel/Root/TitleCard', 'PreparePanel/Root/levelBtn', 'startBtn',
+        'PreparePanel/Root/shopBtn', 'PreparePanel/Root/soundToggle'], screen, `prepare ${where}`);
 
-    // A thumb on the bar beside the column drives the joystick all the same.
-    await startPlaying();
-    const before = (await inspect('Player')).position;
-    const from = [(tablet.width - column) / 4, tablet.height * 0.7];
-    await browser.touch('touchStart', [from]);
-    for (let i = 1; i <= 10; ++i) {
-      await browser.touch('touchMove', [[from[0], from[1] - 8 * i]]);
-      await new Promise((r) => setTimeout(r, 30));
+      await pinch([12, screen.height / 2]);
+      assert.deepEqual(await browser.evaluate('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1], 'the page neither scrolled nor zoomed');
+
+      await startPlaying();
+      await new Promise((r) => setTimeout(r, 800));  // the panel's exit, the camera settled
+      const things = {};
+      for (const name of ['Player', 'DropOffCounter', 'PickUpCounter', 'WashingMachine1', 'HRStation']) {
+        const o = await inspect(name);
+        const [x, y] = o.onScreen;  // the stations the zoomed view shows, below the top bar
+        if (x > 20 && x < o.screen[0] - 20 && y > 0.25 * o.screen[1] && y < o.screen[1] - 20) things[name] = o;
+      }
+      assert.ok('Player' in things, `the player is in view at ${where}`);
+      assert.ok(Object.keys(things).length >= 3, `stations in view at ${where}: ${Object.keys(things)}`);
+      const png = await shot(`6-landscape-${where}-playing.png`);
+      assertWorldDrawn(png, things);
+      // The world reaches both sides of the picture: its outer columns are not the page's backdrop or black.
+      const picture = decodePng(png);
+      for (const x of [2, picture.width - 3]) {
+        let world = 0, n = 0;
+        for (let y = Math.round(picture.height * 0.3); y < picture.height; y += 8, ++n) {
+          const [pr, pg, pb] = picture.pixel(x, y);
+          if (Math.hypot(pr - 0x1d, pg - 0x2a, pb - 0x33) > 40 && pr + pg + pb > 120) ++world;
+        }
+        assert.ok(world / n > 0.9, `the world is drawn at the picture's edge x=${x} (${world} of ${n}) at ${where}`);
+      }
+      await assertApart(['UIRoot/CoinDisplay', 'PlayingPanel/Root/pauseBtn', 'PlayingPanel/Root/ShopProgress', 'MoveHintCanvas/MoveHintPill'],
+        screen, `playing ${where}`);
+
+      for (const x of [6, screen.width - 6]) {
+        const walked = await dragUp([x, screen.height * 0.7]);
+        assert.ok(walked > 0.5, `a drag at x=${x} of ${where} walked the player up the screen (${walked.toFixed(2)} m)`);
+      }
     }
-    await new Promise((r) => setTimeout(r, 800));
-    await browser.touch('touchEnd', []);
-    const after = (await inspect('Player')).position;
-    assert.ok(after[2] > before[2] + 0.5, `a drag beside the column walked the player up the screen (z ${before[2]} -> ${after[2]})`);
   } finally {
+    figures.smallestControlCssPixelsSideways = sizes;
     await browser.send('Emulation.setDeviceMetricsOverride', { width: phone.width, height: phone.height, deviceScaleFactor: phone.scale, mobile: true });
   }
 });

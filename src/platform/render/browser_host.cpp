@@ -4,8 +4,8 @@
 // (the page is the program's lifetime).
 //
 //  - the packaged files are at /assets in the page's file system;
-//  - the canvas follows the page's size (a phone's portrait screen; a
-//    portrait column on wider screens), at the device's pixel ratio;
+//  - the canvas is the whole page, at the device's pixel ratio (the
+//    interface has a landscape layout for a phone held sideways);
 //  - page hidden or left (the page calls laundry_page_hidden, see
 //    apps/web/storage.js) -> OnApplicationPause(true) at once, inside the
 //    page's event (the game saves before the page may go), shown again ->
@@ -18,7 +18,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -47,13 +46,11 @@ struct BrowserGame {
     int pageWidth = 0, pageHeight = 0;
 };
 
-// The game is laid out for portrait screens: the canvas takes the page's
-// whole height and its width up to 9:16 (all of a phone held upright; a
-// centred column on a wider screen), in CSS pixels. SDL gives it a drawing
+// The canvas takes the whole page, in CSS pixels; SDL gives it a drawing
 // buffer of that size times the device pixel ratio.
 void FitCanvas(BrowserGame& game) {
     const int h = EM_ASM_INT({ return window.innerHeight; });
-    const int w = std::min(EM_ASM_INT({ return window.innerWidth; }), h * 9 / 16);
+    const int w = EM_ASM_INT({ return window.innerWidth; });
     if (w <= 0 || h <= 0 || (w == game.pageWidth && h == game.pageHeight)) return;
     game.pageWidth = w;
     game.pageHeight = h;

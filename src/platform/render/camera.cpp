@@ -69,6 +69,7 @@ RenderCamera Camera::ToRenderCamera() const {
     rc.position = t->position();
     rc.rotation = t->rotation();
     rc.fieldOfView = fieldOfView;
+    rc.fovOnLongSide = fovOnLongSide;
     rc.nearClipPlane = nearClipPlane;
     rc.farClipPlane = farClipPlane;
     rc.orthographic = orthographic;
@@ -98,6 +99,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 
 void Camera::Reflect(Reflector& r) {
     r.Field("fieldOfView", fieldOfView);
+    r.Field("fovOnLongSide", fovOnLongSide);
     r.Field("nearClipPlane", nearClipPlane);
     r.Field("farClipPlane", farClipPlane);
     r.Field("orthographic", orthographic);

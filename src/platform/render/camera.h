@@ -17,6 +17,7 @@ class Camera final : public Component {
 
     // Settings (scene fields of the same names).
     float fieldOfView = 60.0f;
+    bool fovOnLongSide = false;  // see RenderCamera
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;

@@ -40,6 +40,7 @@ void FrameFingerprint::AddScene(const RenderList& list, std::span<const RenderCa
         AddValue(c.position);
         AddValue(c.rotation);
         AddValue(c.fieldOfView);
+        AddValue(c.fovOnLongSide);
         AddValue(c.nearClipPlane);
         AddValue(c.farClipPlane);
         AddValue(c.orthographic);

@@ -1,6 +1,7 @@
 #include "platform/render/render_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -15,6 +16,12 @@ float RenderCamera::Aspect(float w, float h) const {
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
+float RenderCamera::VerticalFieldOfView(float aspect) const {
+    const float fov = Mathf::Clamp(fieldOfView, 1e-2f, 179.0f);
+    if (!fovOnLongSide || aspect <= 1.0f) return fov;
+    return 2.0f * std::atan(std::tan(fov * Mathf::Deg2Rad * 0.5f) / aspect) * Mathf::Rad2Deg;
+}
+
 Matrix4x4 RenderCamera::ViewMatrix() const { return Matrix4x4::View(position, rotation.normalized()); }
 
 Matrix4x4 RenderCamera::ProjectionMatrix(float aspect) const {
@@ -24,8 +31,7 @@ Matrix4x4 RenderCamera::ProjectionMatrix(float aspect) const {
         float hh = orthographicSize, hw = orthographicSize * aspect;
         return Matrix4x4::Ortho(-hw, hw, -hh, hh, n, f);
     }
-    float fov = Mathf::Clamp(fieldOfView, 1e-2f, 179.0f);
-    return Matrix4x4::Perspective(fov, aspect, n, f);
+    return Matrix4x4::Perspective(VerticalFieldOfView(aspect), aspect, n, f);
 }
 
 Matrix4x4 RenderCamera::ViewProjection(float w, float h) const { return ProjectionMatrix(Aspect(w, h)) * ViewMatrix(); }
@@ -52,7 +58,7 @@ Vector3 RenderCamera::ScreenToWorldPoint(const Vector3& screen, float w, float h
     if (orthographic) {
         local = {nx * orthographicSize * aspect, ny * orthographicSize, screen.z};
     } else {
-        float t = std::tan(Mathf::Clamp(fieldOfView, 1e-2f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+        float t = std::tan(VerticalFieldOfView(aspect) * Mathf::Deg2Rad * 0.5f);
         local = {nx * t * aspect * screen.z, ny * t * screen.z, screen.z};
     }
     return position + rotation.normalized() * local;

@@ -28,6 +28,9 @@ struct RenderCamera {
     Vector3 position;
     Quaternion rotation;  // looks along rotation * +z
     float fieldOfView = 60.0f;  // vertical, degrees
+    // The field of view spans the view's long side: vertical upright, across
+    // a wide view (so the world keeps its size when a phone turns sideways).
+    bool fovOnLongSide = false;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -45,6 +48,8 @@ struct RenderCamera {
     // Viewport in pixels of a screen of the given size (clamped to the screen).
     Rect PixelRect(float screenWidth, float screenHeight) const;
     float Aspect(float screenWidth, float screenHeight) const;
+    // The vertical field of view, degrees, on a view of that aspect (clamped to 0.01..179).
+    float VerticalFieldOfView(float aspect) const;
     Matrix4x4 ViewMatrix() const;
     Matrix4x4 ProjectionMatrix(float aspect) const;
     Matrix4x4 ViewProjection(float screenWidth, float screenHeight) const;

@@ -273,7 +273,7 @@ void Renderer::Prepare(const RenderList& list, const engine::RenderCamera& camer
     // Pixels per world unit at unit distance (perspective) or anywhere (orthographic).
     float pixelsPerUnit = camera.orthographic
         ? px.height / (2.0f * std::max(camera.orthographicSize, 1e-4f))
-        : px.height / (2.0f * std::tan(Mathf::Clamp(camera.fieldOfView, 1e-2f, 179.0f) * Mathf::Deg2Rad * 0.5f));
+        : px.height / (2.0f * std::tan(camera.VerticalFieldOfView(px.width / px.height) * Mathf::Deg2Rad * 0.5f));
     Vector3 forward = camera.rotation.normalized() * Vector3::forward();
     float nearPlane = std::max(camera.nearClipPlane, 1e-4f);
 

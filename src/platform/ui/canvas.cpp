@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -14,7 +15,24 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Canvas);
 
+namespace {
+
+// The largest scale that fits `reference` into the screen.
+float Fit(Vector2 reference, float w, float h) { return std::min(w / reference.x, h / reference.y); }
+
+}  // namespace
+
+bool Canvas::IsLandscape(float screenWidth, float screenHeight) const {
+    return screenWidth > screenHeight && landscapeReferenceResolution.x >= 1 && landscapeReferenceResolution.y >= 1;
+}
+
+float Canvas::ReferenceScale(float screenWidth, float screenHeight) {
+    const float w = std::max(screenWidth, 1.0f), h = std::max(screenHeight, 1.0f);
+    return w > h ? Fit({kLandscapeReferenceWidth, kLandscapeReferenceHeight}, w, h) : h / kReferenceHeight;
+}
+
 float Canvas::ScaleFactorFor(float screenWidth, float screenHeight) const {
+    if (IsLandscape(screenWidth, screenHeight)) return Fit(landscapeReferenceResolution, screenWidth, screenHeight);
     float rw = referenceResolution.x >= 1 ? referenceResolution.x : kReferenceWidth;
     float rh = referenceResolution.y >= 1 ? referenceResolution.y : kReferenceHeight;
     float w = screenWidth >= 1 ? screenWidth : 1;
@@ -47,6 +65,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("renderMode", renderMode);
     r.Field("referenceResolution", referenceResolution);
     r.Field("matchWidthOrHeight", matchWidthOrHeight);
+    r.Field("landscapeReferenceResolution", landscapeReferenceResolution);
     r.Field("sortingOrder", sortingOrder);
     r.Field("worldCamera", worldCamera);
 }

@@ -5,7 +5,11 @@
 // the screen. The scale is matchWidthOrHeight's blend (in log space) of
 // screen.width / 1080 and screen.height / 1920: 0 follows the width (the
 // default: a portrait layout keeps its whole width on taller phones), 1 the
-// height, 0.5 splits the difference. Overlay canvases draw and hit-test in
+// height, 0.5 splits the difference. On a landscape screen (wider than tall)
+// the scale is instead the largest that fits landscapeReferenceResolution
+// into the screen, so the canvas is at least that big both ways, and widgets
+// with a landscape placement take it (rect_transform.h); a zero landscape
+// resolution keeps the portrait rule on every screen. Overlay canvases draw and hit-test in
 // ascending sortingOrder (ties: creation order); within one, later siblings
 // lie over earlier ones.
 //
@@ -31,10 +35,13 @@ class Canvas final : public Component {
 public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
+    static constexpr float kLandscapeReferenceWidth = 1700.0f;
+    static constexpr float kLandscapeReferenceHeight = 1000.0f;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution{kReferenceWidth, kReferenceHeight};
     float matchWidthOrHeight = 0.0f;
+    Vector2 landscapeReferenceResolution{kLandscapeReferenceWidth, kLandscapeReferenceHeight};
     int sortingOrder = 0;
     // The camera that shows a world-space canvas (and its UI); may be empty.
     Ref<Camera> worldCamera;
@@ -43,6 +50,12 @@ public:
     float ScaleFactorFor(float screenWidth, float screenHeight) const;
     // On the current Screen.
     float scaleFactor() const;
+    // Whether a screen of that size gets the landscape layout.
+    bool IsLandscape(float screenWidth, float screenHeight) const;
+    // Pixels per unit of the default references on a screen of that size,
+    // for what is drawn to the canvases' measure outside them: h / 1920
+    // upright, the landscape rule on a wide screen.
+    static float ReferenceScale(float screenWidth, float screenHeight);
     // Whether no Canvas lies above this one.
     bool isRootCanvas() const;
 

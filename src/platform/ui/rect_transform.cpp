@@ -32,6 +32,7 @@ UiLayout RootLayout(Canvas* canvas, const RectTransform* rt) {
     float w = static_cast<float>(Screen::width());
     float h = static_cast<float>(Screen::height());
     float s = canvas ? canvas->ScaleFactorFor(w, h) : 1.0f;
+    l.landscape = canvas && canvas->IsLandscape(w, h);
     l.rect = Rect(0, 0, w, h);
     Vector2 pv = rt ? rt->pivot : Vector2{0.5f, 0.5f};
     l.pivot = {w * pv.x, h * pv.y};
@@ -51,20 +52,27 @@ UiLayout RectTransform::LayoutOf(const GameObject* go) {
     UiLayout p = parent ? LayoutOf(parent) : RootLayout(nullptr, nullptr);
     if (!rt) return p;  // fills the parent
 
-    Vector2 scale{go->transform()->localScale().x, go->transform()->localScale().y};
-    Vector2 aMin{p.rect.x + rt->anchorMin.x * p.rect.width, p.rect.y + rt->anchorMin.y * p.rect.height};
-    Vector2 aMax{p.rect.x + rt->anchorMax.x * p.rect.width, p.rect.y + rt->anchorMax.y * p.rect.height};
+    const RectPlacement at = rt->Placement(p.landscape);
+    Vector2 scale{go->transform()->localScale().x * at.scale.x, go->transform()->localScale().y * at.scale.y};
+    Vector2 aMin{p.rect.x + at.anchorMin.x * p.rect.width, p.rect.y + at.anchorMin.y * p.rect.height};
+    Vector2 aMax{p.rect.x + at.anchorMax.x * p.rect.width, p.rect.y + at.anchorMax.y * p.rect.height};
     Vector2 span = aMax - aMin;
-    Vector2 size{(span.x + rt->sizeDelta.x * p.unitScale.x) * scale.x, (span.y + rt->sizeDelta.y * p.unitScale.y) * scale.y};
-    Vector2 pivotPoint{aMin.x + span.x * rt->pivot.x + rt->anchoredPosition.x * p.unitScale.x,
-                       aMin.y + span.y * rt->pivot.y + rt->anchoredPosition.y * p.unitScale.y};
+    Vector2 size{(span.x + at.sizeDelta.x * p.unitScale.x) * scale.x, (span.y + at.sizeDelta.y * p.unitScale.y) * scale.y};
+    Vector2 pivotPoint{aMin.x + span.x * at.pivot.x + at.anchoredPosition.x * p.unitScale.x,
+                       aMin.y + span.y * at.pivot.y + at.anchoredPosition.y * p.unitScale.y};
     UiLayout l;
     l.canvas = p.canvas;
     l.worldSpace = p.worldSpace;
+    l.landscape = p.landscape;
     l.pivot = pivotPoint;
-    l.rect = Rect(pivotPoint.x - size.x * rt->pivot.x, pivotPoint.y - size.y * rt->pivot.y, size.x, size.y);
+    l.rect = Rect(pivotPoint.x - size.x * at.pivot.x, pivotPoint.y - size.y * at.pivot.y, size.x, size.y);
     l.unitScale = {p.unitScale.x * scale.x, p.unitScale.y * scale.y};
     return l;
+}
+
+RectPlacement RectTransform::Placement(bool landscapeScreen) const {
+    if (landscapeScreen && hasLandscape) return landscape;
+    return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {1.0f, 1.0f}};
 }
 
 UiLayout RectTransform::layout() const { return LayoutOf(gameObject()); }
@@ -73,7 +81,8 @@ Rect RectTransform::rect() const {
     UiLayout l = layout();
     float w = l.unitScale.x != 0 ? l.rect.width / l.unitScale.x : 0;
     float h = l.unitScale.y != 0 ? l.rect.height / l.unitScale.y : 0;
-    return Rect(-pivot.x * w, -pivot.y * h, w, h);
+    const Vector2 pv = Placement(l.landscape).pivot;
+    return Rect(-pv.x * w, -pv.y * h, w, h);
 }
 
 void RectTransform::SetAnchorsAndPivot(Vector2 corner) {
@@ -93,6 +102,25 @@ void RectTransform::Reflect(Reflector& r) {
     r.Field("pivot", pivot);
     r.Field("anchoredPosition", anchoredPosition);
     r.Field("sizeDelta", sizeDelta);
+    // Read: what the landscape placement does not name stays as upright.
+    if (r.IsReading()) {
+        hasLandscape = false;
+        landscape = Placement(false);
+    }
+    if ((r.IsReading() || hasLandscape) && r.BeginStruct("landscape")) {
+        landscape.Reflect(r);
+        r.EndStruct();
+        hasLandscape = true;
+    }
+}
+
+void RectPlacement::Reflect(Reflector& r) {
+    r.Field("anchorMin", anchorMin);
+    r.Field("anchorMax", anchorMax);
+    r.Field("pivot", pivot);
+    r.Field("anchoredPosition", anchoredPosition);
+    r.Field("sizeDelta", sizeDelta);
+    r.Field("scale", scale);
 }
 
 }  // namespace engine

@@ -12,6 +12,12 @@
 // is the screen in canvas units (see canvas.h). An object under a canvas
 // with no RectTransform of its own fills its parent's rect.
 //
+// A widget may have a second placement for landscape screens (canvas.h
+// says when a screen is one): `landscape` in scene data, naming only what
+// differs (the rest is copied from the portrait fields when read), and a
+// scale that multiplies the Transform's. Code that moves a widget at run
+// time writes the portrait fields, so such widgets have none.
+//
 // Everything is computed when asked, from the current Screen size, so a
 // change of window size takes effect at once.
 #pragma once
@@ -26,10 +32,25 @@ class Canvas;
 // (origin bottom-left, y up), in the canvas plane's units for a world-space one.
 struct UiLayout {
     Rect rect;
+    bool landscape = false;        // the root canvas lays out for a landscape screen
     Vector2 pivot;                 // the pivot point, same space as rect
     Vector2 unitScale{1, 1};       // space units per unit of this rect
     Canvas* canvas = nullptr;      // the root canvas (nullptr: no canvas above)
     bool worldSpace = false;
+};
+
+class Reflector;
+
+// Where a rect sits in its parent (the fields of RectTransform, below).
+struct RectPlacement {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.0f, 100.0f};
+    Vector2 scale{1.0f, 1.0f};  // times the Transform's local scale
+
+    void Reflect(Reflector& r);
 };
 
 class RectTransform final : public Component {
@@ -40,7 +61,11 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100.0f, 100.0f};
+    bool hasLandscape = false;
+    RectPlacement landscape;
 
+    // The placement in use: the landscape one on a landscape screen, when set.
+    RectPlacement Placement(bool landscapeScreen) const;
     // This rect in its own units, relative to the pivot (x = -pivot.x * width).
     Rect rect() const;
     // The laid-out rect: screen pixels under an overlay canvas.
