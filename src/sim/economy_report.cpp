@@ -28,7 +28,7 @@ void Note(double t) {
     engine::World* world = engine::World::Current();
     if (!world) return;
     Earnings& book = Book();
-    if (book.world != world) book = Earnings{world};  // a new run
+    if (book.world != world) book = Earnings{.world = world};  // a new run
     const long long now = CoinBook::Current().credited();
     const size_t window = SimTimeline::WindowOf(t);
     if (book.perWindow.size() <= window) book.perWindow.resize(window + 1, 0);

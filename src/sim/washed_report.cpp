@@ -35,7 +35,7 @@ void Note(double t) {
     engine::World* world = engine::World::Current();
     if (!world) return;
     Washed& book = Book();
-    if (book.world != world) book = Washed{world};  // a new run
+    if (book.world != world) book = Washed{.world = world};  // a new run
     if (t + 1e-9 < book.nextSample) return;
     book.nextSample = t + SimTimeline::kSampleSeconds;
     const size_t window = SimTimeline::WindowOf(t);

@@ -84,7 +84,7 @@ TEST_F(ItemTest, PutMotionJumpsOrMovesInWorldAndLocalSpace) {
         put.ease = Ease::Linear;
         bool done = false;
         Vector3 des{1, 0, 0};
-        Tween t = (c.local ? put.StartDoLocal(go->transform(), des) : put.StartDo(go->transform(), des)).OnComplete([&] { done = true; });
+        (c.local ? put.StartDoLocal(go->transform(), des) : put.StartDo(go->transform(), des)).OnComplete([&] { done = true; });
         Step(2, kDt);
         const float y = go->transform()->position().y;
         if (c.useJump) EXPECT_GT(y, 1.0f) << c.name << ": on the arc half way";
