@@ -110,7 +110,7 @@ TEST_F(PanelFitTest, ControlsAreFingerSizedAndPiecesFitWithoutOverlapUprightAndS
                  {"playing", EGameState::GamePlaying},  {"paused", EGameState::GamePlaying, pause},
                  {"director", EGameState::GamePlaying, playerMenu}, {"hr desk", EGameState::GamePlaying, workerMenu},
                  {"win", EGameState::GameWin},          {"lose", EGameState::GameLose}};
-    const Screen2 screens[] = {{390, 844}, {375, 667}, {540, 960},  {844, 390}, {667, 375},
+    const Screen2 screens[] = {{390, 844}, {375, 667}, {360, 800}, {540, 960},  {844, 390}, {667, 375},
                                {1024, 768}, {960, 540}, {1280, 720}, {900, 880}};
     const Canvas* canvas = ui->GetComponent<Canvas>();
     for (const Screen2& s : screens) {
