@@ -88,7 +88,7 @@ void NavCrowd::Rebind(int capacity) {
     crowd_ = nullptr;
     for (Slot& s : slots_) {
         s.crowdIndex = -1;
-        s.remaining = kInfinity;
+        SetRemaining(s, kInfinity);
         s.pathState = s.hasDestination ? NavAgentPathState::Failed : NavAgentPathState::None;
     }
     boundVersion_ = mesh_.version();
@@ -222,7 +222,7 @@ bool NavCrowd::SetDestination(NavAgentId id, const Vector3& target) {
 
 bool NavCrowd::Replan(uint32_t index) {
     Slot& s = slots_[index];
-    s.remaining = kInfinity;
+    SetRemaining(s, kInfinity);
     const NavMeshHit hit = mesh_.SamplePosition(s.requested, settings_.destinationSearchExtents);
     if (!crowd_ || s.crowdIndex < 0 || !hit.hit) {
         if (crowd_ && s.crowdIndex >= 0) crowd_->resetMoveTarget(s.crowdIndex);
@@ -254,7 +254,7 @@ void NavCrowd::ResetPath(NavAgentId id) {
     if (crowd_ && s->crowdIndex >= 0) crowd_->resetMoveTarget(s->crowdIndex);
     s->hasDestination = false;
     s->pathState = NavAgentPathState::None;
-    s->remaining = kInfinity;
+    SetRemaining(*s, kInfinity);
 }
 
 bool NavCrowd::Warp(NavAgentId id, const Vector3& position) {
@@ -265,7 +265,7 @@ bool NavCrowd::Warp(NavAgentId id, const Vector3& position) {
     Unseat(*s);
     s->hasDestination = false;
     s->pathState = NavAgentPathState::None;
-    s->remaining = kInfinity;
+    SetRemaining(*s, kInfinity);
     s->position = position;
     s->velocity = {};
     return Seat(id.index, position);
@@ -346,7 +346,7 @@ Vector3 NavCrowd::Destination(NavAgentId id) const {
 
 float NavCrowd::RemainingDistance(NavAgentId id) const {
     const Slot* s = Find(id);
-    return s ? s->remaining : kInfinity;
+    return s ? Remaining(*s) : kInfinity;
 }
 
 NavAgentPathState NavCrowd::PathState(NavAgentId id) const {
@@ -436,10 +436,40 @@ float NavCrowd::PathLength(const Slot& s) const {
     return len + dtVdist(&pts[(count - 1) * 3], ag->targetPos);
 }
 
+void NavCrowd::SetRemaining(Slot& s, float d) const {
+    s.remaining = d;
+    s.remainingDue = false;
+}
+
+// Any path is at least as long as the straight line to its end; the margin covers the rounding
+// of PathLength's sum.
+float NavCrowd::DistanceFloor(const dtCrowdAgent& ag) {
+    return dtVdist(ag.npos, ag.targetPos) * (1.0f - 1e-4f) - 1e-4f;
+}
+
+bool NavCrowd::RemainingAbove(const Slot& s, float d) const {
+    return (s.remainingDue && s.remainingFloor > d) || Remaining(s) > d;
+}
+
+float NavCrowd::Remaining(const Slot& s) const {
+    if (s.remainingDue) {
+        // The corridor is as the last move left it (every call that changes it sets the distance
+        // anew); on a replaced mesh that was not settled first, the path is gone.
+        s.remaining = crowd_ && s.crowdIndex >= 0 && boundVersion_ == mesh_.version() ? PathLength(s) : kInfinity;
+        s.remainingDue = false;
+    }
+    return s.remaining;
+}
+
+void NavCrowd::SettleRemainingDistances() const {
+    for (const Slot& s : slots_)
+        if (s.alive && s.remainingDue) Remaining(s);
+}
+
 void NavCrowd::BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt) {
     constexpr float kStuckAfter = 0.75f;
     const float speed = s.stopped ? 0.0f : s.params.speed;
-    const bool wants = s.remaining > settings_.arrivalSnapDistance && speed > 0.0f;
+    const bool wants = speed > 0.0f && RemainingAbove(s, settings_.arrivalSnapDistance);
     if (!wants || dtVlen(ag.vel) >= 0.1f * speed) {
         s.stuckSeconds = 0.0f;
         return;
@@ -463,9 +493,14 @@ void NavCrowd::AfterMove(float dt) {
         if (walking && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) s.pathState = NavAgentPathState::Failed;
         if (!walking || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
             // No path, or the crowd re-planning on its own: distance unknown.
-            s.remaining = kInfinity;
+            SetRemaining(s, kInfinity);
+        } else if (const float floor = DistanceFloor(*ag);
+                   floor > std::max(settings_.arrivalSnapDistance, 2.0f * s.params.radius)) {
+            // Farther than every threshold tested before the next move: measured when read.
+            s.remainingDue = true;
+            s.remainingFloor = floor;
         } else {
-            s.remaining = PathLength(s);
+            SetRemaining(s, PathLength(s));
             if (s.remaining <= settings_.arrivalSnapDistance) {
                 ag->corridor.movePosition(ag->targetPos, query_, crowd_->getFilter(0));
                 dtVcopy(ag->npos, ag->targetPos);
@@ -490,7 +525,7 @@ void NavCrowd::UpdateAvoidanceFlags() {
     for (Slot& s : slots_) {
         if (!s.alive || s.crowdIndex < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
-        const bool avoid = s.params.avoidance && ag->nneis > 0 && s.remaining > 2.0f * s.params.radius;
+        const bool avoid = s.params.avoidance && ag->nneis > 0 && RemainingAbove(s, 2.0f * s.params.radius);
         ag->params.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     }
 }

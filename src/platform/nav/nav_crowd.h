@@ -111,6 +111,10 @@ public:
     bool IsOnNavMesh(NavAgentId id) const;
     bool IsStopped(NavAgentId id) const;
 
+    // Measures every distance left to the first read: the NavigationSystem calls it before it
+    // replaces the mesh, as the paths are gone with the old one.
+    void SettleRemainingDistances() const;
+
     void SetAvoidancePredictionTime(float seconds);
     void SetPathfindingIterationsPerFrame(int iterations);
     float avoidancePredictionTime() const { return settings_.avoidancePredictionTime; }
@@ -134,7 +138,13 @@ private:
         dtPolyRef destinationRef = 0;
         NavAgentPathState pathState = NavAgentPathState::None;
         bool stopped = false;
-        float remaining = kInfinity;
+        // The distance along the path, measured on demand: a walk whose end is farther as the crow
+        // flies than every threshold the crowd tests leaves it to the first read (`remainingDue`),
+        // measured on the corridor as the last move left it (every call that changes the corridor
+        // sets the distance anew), so reads are exact.
+        mutable float remaining = kInfinity;
+        mutable bool remainingDue = false;
+        float remainingFloor = 0.0f;  // below the path's length while it is due
         float stuckSeconds = 0.0f;  // wanting to walk but hardly moving
     };
 
@@ -153,6 +163,10 @@ private:
     void AfterMove(float dt);
     void BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt);
     float PathLength(const Slot& s) const;
+    void SetRemaining(Slot& s, float d) const;
+    static float DistanceFloor(const dtCrowdAgent& ag);
+    bool RemainingAbove(const Slot& s, float d) const;
+    float Remaining(const Slot& s) const;
 
     const NavMesh& mesh_;
     NavCrowdSettings settings_;
