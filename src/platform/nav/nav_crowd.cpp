@@ -8,6 +8,7 @@
 #include "DetourCommon.h"  // dtV* vector helpers
 #include "DetourCrowd.h"
 #include "DetourPathQueue.h"  // DT_PATHQ_INVALID
+#include "DetourProximityGrid.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -16,7 +17,11 @@ namespace {
 
 constexpr int kQueryNodes = 512;
 constexpr int kMaxStraight = 64;
-constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+// The shortcut to the corner after next is looked for on one step in this many (staggered over
+// the agents): the ray cast was a tenth of the crowd's step, and a shortcut seen a few steps
+// late costs a few centimetres of walk.
+constexpr uint32_t kVisibilityEvery = 1;
 // How far, in radii, an agent looks for neighbours and walls to steer around: about three metres
 // for a customer, under a second of walking, enough in rooms this size. The neighbour and wall
 // look-ups and the avoidance samples cost in proportion to what lies inside it, so twelve radii
@@ -35,7 +40,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool stopped) {
     d.collisionQueryRange = d.radius * kCollisionQueryRadii;
     d.pathOptimizationRange = d.radius * 30.0f;
     d.separationWeight = 0.0f;
-    d.updateFlags = kUpdateFlags | (p.avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+    d.updateFlags = kUpdateFlags | DT_CROWD_OPTIMIZE_VIS | (p.avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
     d.userData = nullptr;
@@ -52,7 +57,12 @@ void ClampLength(float* v, float max) {
 }  // namespace
 
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
-    : mesh_(mesh), settings_(settings), query_(dtAllocNavMeshQuery()) {
+    : mesh_(mesh), settings_(settings), query_(dtAllocNavMeshQuery()), avoidance_(dtAllocObstacleAvoidanceQuery()) {
+    // Up to six neighbours and eight wall segments, as Detour's own crowd.
+    if (!avoidance_ || !avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) {
+        dtFreeObstacleAvoidanceQuery(avoidance_);
+        avoidance_ = nullptr;
+    }
     SetAvoidancePredictionTime(settings.avoidancePredictionTime);
     SetPathfindingIterationsPerFrame(settings.pathfindingIterationsPerFrame);
     settings_.initialCapacity = std::max(settings_.initialCapacity, 1);
@@ -62,6 +72,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
 
 NavCrowd::~NavCrowd() {
     dtFreeCrowd(crowd_);
+    dtFreeProximityGrid(grid_);
+    dtFreeObstacleAvoidanceQuery(avoidance_);
     dtFreeNavMeshQuery(query_);
 }
 
@@ -97,7 +109,10 @@ void NavCrowd::Rebind(int capacity) {
         return;
     }
     crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(capacity, settings_.maxAgentRadius, mesh_.detour()) ||
+    dtFreeProximityGrid(grid_);
+    grid_ = dtAllocProximityGrid();
+    if (!crowd_ || !crowd_->init(capacity, settings_.maxAgentRadius, mesh_.detour()) || !avoidance_ || !grid_ ||
+        !grid_->init(capacity * 4, settings_.maxAgentRadius * 3) ||
         dtStatusFailed(query_->init(mesh_.detour(), kQueryNodes)) || !planner_.Init(mesh_.detour())) {
         LogError("Nav crowd: could not initialise the crowd on the navmesh; agents stand still");
         dtFreeCrowd(crowd_);
@@ -105,6 +120,7 @@ void NavCrowd::Rebind(int capacity) {
         return;
     }
     capacity_ = capacity;
+    ahead_.assign(capacity, Ahead{});
     ApplyAvoidance();
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
@@ -130,6 +146,7 @@ bool NavCrowd::Seat(uint32_t index, const Vector3& position) {
         return s.crowdIndex >= 0;
     }
     s.crowdIndex = idx;
+    Forget(idx);
     s.position = hit.position;
     s.velocity = {};
     return true;
@@ -152,8 +169,8 @@ void NavCrowd::PushParams(const Slot& s) {
 }
 
 void NavCrowd::ApplyAvoidance() {
-    if (!crowd_) return;
-    dtObstacleAvoidanceParams p{};
+    dtObstacleAvoidanceParams& p = avoidanceParams_;
+    p = {};
     p.velBias = 0.4f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
@@ -170,7 +187,6 @@ void NavCrowd::ApplyAvoidance() {
     p.adaptiveDivs = kAvoidanceDivs;
     p.adaptiveRings = 2;
     p.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &p);
 }
 
 // --- agents ----------------------------------------------------------------
@@ -407,6 +423,7 @@ void NavCrowd::Install(const NavPlanResult& r) {
     float end[3];
     F(r.end, end);
     ag->corridor.setCorridor(end, r.path + k, r.pathCount - k);
+    Forget(s.crowdIndex);
     ag->boundary.reset();
     ag->partial = r.status == NavPlanStatus::Partial;
     ag->targetRef = r.path[r.pathCount - 1];
@@ -485,6 +502,18 @@ void NavCrowd::BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt) {
     dtVset(ag.vel, dir[2] * k, 0.0f, -dir[0] * k);  // to the right of the way ahead
 }
 
+// Within the snap distance of the end: put exactly on it, standing.
+void NavCrowd::Snap(Slot& s, dtCrowdAgent& ag) {
+    if (s.remaining > settings_.arrivalSnapDistance) return;
+    Forget(s.crowdIndex);
+    ag.corridor.movePosition(ag.targetPos, query_, crowd_->getFilter(0));
+    dtVcopy(ag.npos, ag.targetPos);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+    s.remaining = 0.0f;
+}
+
 void NavCrowd::AfterMove(float dt) {
     for (Slot& s : slots_) {
         if (!s.alive || s.crowdIndex < 0) continue;
@@ -494,20 +523,17 @@ void NavCrowd::AfterMove(float dt) {
         if (!walking || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
             // No path, or the crowd re-planning on its own: distance unknown.
             SetRemaining(s, kInfinity);
-        } else if (const float floor = DistanceFloor(*ag);
-                   floor > std::max(settings_.arrivalSnapDistance, 2.0f * s.params.radius)) {
-            // Farther than every threshold tested before the next move: measured when read.
-            s.remainingDue = true;
-            s.remainingFloor = floor;
         } else {
-            SetRemaining(s, PathLength(s));
-            if (s.remaining <= settings_.arrivalSnapDistance) {
-                ag->corridor.movePosition(ag->targetPos, query_, crowd_->getFilter(0));
-                dtVcopy(ag->npos, ag->targetPos);
-                dtVset(ag->vel, 0, 0, 0);
-                dtVset(ag->nvel, 0, 0, 0);
-                dtVset(ag->dvel, 0, 0, 0);
-                s.remaining = 0.0f;
+            float known = 0.0f;
+            const bool measured = KnownLength(s.crowdIndex, *ag, known);
+            const float floor = DistanceFloor(*ag);
+            if (!measured && floor > std::max(settings_.arrivalSnapDistance, 2.0f * s.params.radius)) {
+                // Farther than every threshold tested before the next move: measured when read.
+                s.remainingDue = true;
+                s.remainingFloor = floor;
+            } else {
+                SetRemaining(s, measured ? known : PathLength(s));
+                Snap(s, *ag);
             }
         }
         if (walking) BreakDeadlock(s, *ag, dt);
@@ -521,12 +547,15 @@ void NavCrowd::AfterMove(float dt) {
 // keeps an agent radius from walls: a lone agent would hover short of a target
 // by a wall. Avoidance is for other agents, so it is on only with neighbours
 // about and off for the last two radii to the goal (collisions still resolve).
-void NavCrowd::UpdateAvoidanceFlags() {
-    for (Slot& s : slots_) {
+void NavCrowd::UpdateFlags() {
+    ++steps_;
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
         if (!s.alive || s.crowdIndex < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
         const bool avoid = s.params.avoidance && ag->nneis > 0 && RemainingAbove(s, 2.0f * s.params.radius);
-        ag->params.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+        const bool look = (steps_ + i) % kVisibilityEvery == 0;
+        ag->params.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (look ? DT_CROWD_OPTIMIZE_VIS : 0);
     }
 }
 
@@ -535,10 +564,10 @@ void NavCrowd::Update(float dt) {
     if (!crowd_) return;
     planner_.Update(settings_.pathfindingIterationsPerFrame, [this](const NavPlanResult& r) { Install(r); });
     if (dt > 0.0f && std::isfinite(dt)) {
-        UpdateAvoidanceFlags();
+        UpdateFlags();
         const int steps = std::max(1, static_cast<int>(std::ceil(dt / settings_.maxStep - 1e-4f)));
         const float h = dt / static_cast<float>(steps);
-        for (int i = 0; i < steps; ++i) crowd_->update(h, nullptr);
+        for (int i = 0; i < steps; ++i) StepCrowd(h);
     }
     AfterMove(dt);
 }

@@ -31,8 +31,11 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_path_planner.h"
 
+#include "DetourObstacleAvoidance.h"  // dtObstacleAvoidanceParams
+
 class dtCrowd;
 struct dtCrowdAgent;
+class dtProximityGrid;
 
 namespace engine {
 
@@ -159,10 +162,19 @@ private:
     bool Replan(uint32_t index);  // samples the requested target again, then plans
     void Plan(uint32_t index);
     void Install(const NavPlanResult& r);
-    void UpdateAvoidanceFlags();
+    void UpdateFlags();
     void AfterMove(float dt);
+    void Snap(Slot& s, dtCrowdAgent& ag);
     void BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt);
     float PathLength(const Slot& s) const;
+    // Detour's crowd update, our own loop over its pieces (nav_crowd_step.cpp).
+    void StepCrowd(float dt);
+    void OptimizeTopology(float dt);
+    int Neighbours(int self) const;  // fills the neighbours of active_[self]
+    void LookAhead(int crowdIndex, const dtCrowdAgent& ag);
+    bool TakeCorners(int crowdIndex, dtCrowdAgent& ag);
+    bool KnownLength(int crowdIndex, const dtCrowdAgent& ag, float& length) const;
+    void Forget(int crowdIndex);
     void SetRemaining(Slot& s, float d) const;
     static float DistanceFloor(const dtCrowdAgent& ag);
     bool RemainingAbove(const Slot& s, float d) const;
@@ -174,10 +186,30 @@ private:
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
     dtNavMeshQuery* query_ = nullptr;
+    dtProximityGrid* grid_ = nullptr;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    dtObstacleAvoidanceParams avoidanceParams_{};
+    std::vector<dtCrowdAgent*> active_;  // this step's agents in the crowd, in index order
+    std::vector<int> activeIndex_;       // their indices in the crowd
+    // The straight path from where the last move left an agent, by crowd index: the corners of its
+    // next step and, when they reach the end, its length. Forgotten when the corridor changes.
+    struct Ahead {
+        bool valid = false;
+        bool failed = false;
+        int count = 0;  // as the path search gave them, before the corners' pruning
+        float verts[4 * 3];
+        unsigned char flags[4];
+        dtPolyRef polys[4];
+        float pos[3], target[3];  // what it was found from
+        int pathCount = 0;
+        dtPolyRef firstPoly = 0;
+    };
+    std::vector<Ahead> ahead_;
     NavPathPlanner planner_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     int alive_ = 0;
+    uint32_t steps_ = 0;  // Updates that moved the crowd
 };
 
 }  // namespace engine
