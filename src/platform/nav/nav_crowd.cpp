@@ -146,7 +146,6 @@ bool NavCrowd::Seat(uint32_t index, const Vector3& position) {
         return s.crowdIndex >= 0;
     }
     s.crowdIndex = idx;
-    Forget(idx);
     s.position = hit.position;
     s.velocity = {};
     return true;
@@ -423,7 +422,6 @@ void NavCrowd::Install(const NavPlanResult& r) {
     float end[3];
     F(r.end, end);
     ag->corridor.setCorridor(end, r.path + k, r.pathCount - k);
-    Forget(s.crowdIndex);
     ag->boundary.reset();
     ag->partial = r.status == NavPlanStatus::Partial;
     ag->targetRef = r.path[r.pathCount - 1];
@@ -505,7 +503,6 @@ void NavCrowd::BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt) {
 // Within the snap distance of the end: put exactly on it, standing.
 void NavCrowd::Snap(Slot& s, dtCrowdAgent& ag) {
     if (s.remaining > settings_.arrivalSnapDistance) return;
-    Forget(s.crowdIndex);
     ag.corridor.movePosition(ag.targetPos, query_, crowd_->getFilter(0));
     dtVcopy(ag.npos, ag.targetPos);
     dtVset(ag.vel, 0, 0, 0);

@@ -36,6 +36,7 @@
 class dtCrowd;
 struct dtCrowdAgent;
 class dtProximityGrid;
+class dtPathCorridor;
 
 namespace engine {
 
@@ -174,7 +175,6 @@ private:
     void LookAhead(int crowdIndex, const dtCrowdAgent& ag);
     bool TakeCorners(int crowdIndex, dtCrowdAgent& ag);
     bool KnownLength(int crowdIndex, const dtCrowdAgent& ag, float& length) const;
-    void Forget(int crowdIndex);
     void SetRemaining(Slot& s, float d) const;
     static float DistanceFloor(const dtCrowdAgent& ag);
     bool RemainingAbove(const Slot& s, float d) const;
@@ -192,17 +192,16 @@ private:
     std::vector<dtCrowdAgent*> active_;  // this step's agents in the crowd, in index order
     std::vector<int> activeIndex_;       // their indices in the crowd
     // The straight path from where the last move left an agent, by crowd index: the corners of its
-    // next step and, when they reach the end, its length. Forgotten when the corridor changes.
+    // next step and, when they reach the end, its length; good while the corridor is the same.
     struct Ahead {
-        bool valid = false;
+        float pos[3] = {}, target[3] = {};  // the corridor it was found from
+        std::vector<dtPolyRef> path;
         bool failed = false;
         int count = 0;  // as the path search gave them, before the corners' pruning
-        float verts[4 * 3];
-        unsigned char flags[4];
-        dtPolyRef polys[4];
-        float pos[3], target[3];  // what it was found from
-        int pathCount = 0;
-        dtPolyRef firstPoly = 0;
+        float verts[4 * 3] = {};
+        unsigned char flags[4] = {};
+        dtPolyRef polys[4] = {};
+        bool FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const;
     };
     std::vector<Ahead> ahead_;
     NavPathPlanner planner_;

@@ -4,6 +4,7 @@
 // rebuild re-seats every agent) and has no off-mesh links; paths come from our
 // planner. So Detour's path-validity checks and its move requests never find
 // anything to do and are left out.
+#include <algorithm>
 #include <cstring>
 
 #include "DetourCommon.h"
@@ -111,31 +112,29 @@ int NavCrowd::Neighbours(int self) const {
     return n;
 }
 
-void NavCrowd::Forget(int crowdIndex) {
-    if (crowdIndex >= 0 && crowdIndex < static_cast<int>(ahead_.size())) ahead_[crowdIndex].valid = false;
-}
-
 // The straight path Detour's corner search would find at the start of the next step, found once
-// here: while nothing changes the corridor, it is that step's corners and, when it reaches the
-// end, the distance left.
+// here: it depends on nothing but the corridor (position, end, polygons) on a mesh that stays, so
+// while the corridor is the same it is that step's corners and, when it reaches the end, the
+// distance left.
 void NavCrowd::LookAhead(int crowdIndex, const dtCrowdAgent& ag) {
     Ahead& a = ahead_[crowdIndex];
     const dtPathCorridor& c = ag.corridor;
     dtVcopy(a.pos, c.getPos());
     dtVcopy(a.target, c.getTarget());
-    a.pathCount = c.getPathCount();
-    a.firstPoly = c.getFirstPoly();
-    a.failed = dtStatusFailed(query_->findStraightPath(a.pos, a.target, c.getPath(), a.pathCount, a.verts, a.flags,
-                                                       a.polys, &a.count, DT_CROWDAGENT_MAX_CORNERS));
-    a.valid = true;
+    a.path.assign(c.getPath(), c.getPath() + c.getPathCount());
+    a.failed = dtStatusFailed(query_->findStraightPath(a.pos, a.target, c.getPath(), c.getPathCount(), a.verts,
+                                                       a.flags, a.polys, &a.count, DT_CROWDAGENT_MAX_CORNERS));
+}
+
+bool NavCrowd::Ahead::FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const {
+    return SameBits(pos, p) && SameBits(target, t) && path.size() == static_cast<size_t>(c.getPathCount()) &&
+           std::equal(path.begin(), path.end(), c.getPath());
 }
 
 bool NavCrowd::TakeCorners(int crowdIndex, dtCrowdAgent& ag) {
     const Ahead& a = ahead_[crowdIndex];
     const dtPathCorridor& c = ag.corridor;
-    if (!a.valid || !SameBits(a.pos, c.getPos()) || !SameBits(a.target, c.getTarget()) ||
-        a.pathCount != c.getPathCount() || a.firstPoly != c.getFirstPoly())
-        return false;
+    if (!a.FoundFrom(c.getPos(), c.getTarget(), c)) return false;
     // As dtPathCorridor::findCorners: points on top of the start are dropped.
     constexpr float kMinTargetDist = 0.01f;
     int skip = 0;
@@ -158,10 +157,8 @@ bool NavCrowd::TakeCorners(int crowdIndex, dtCrowdAgent& ag) {
 // The distance along the straight path, as PathLength measures it, when the look ahead holds it all.
 bool NavCrowd::KnownLength(int crowdIndex, const dtCrowdAgent& ag, float& length) const {
     const Ahead& a = ahead_[crowdIndex];
-    if (!a.valid || !SameBits(a.pos, ag.npos) || !SameBits(a.target, ag.targetPos) ||
-        a.pathCount != ag.corridor.getPathCount() || a.firstPoly != ag.corridor.getFirstPoly())
-        return false;
-    if (a.pathCount <= 1 || a.failed || a.count == 0) {
+    if (!a.FoundFrom(ag.npos, ag.targetPos, ag.corridor)) return false;
+    if (a.path.size() <= 1 || a.failed || a.count == 0) {
         length = dtVdist(ag.npos, ag.targetPos);
         return true;
     }
@@ -186,7 +183,6 @@ void NavCrowd::OptimizeTopology(float dt) {
     if (due < 0) return;
     active_[due]->corridor.optimizePathTopology(query_, crowd_->getFilter(0));
     active_[due]->topologyOptTime = 0;
-    Forget(activeIndex_[due]);
 }
 
 void NavCrowd::StepCrowd(float dt) {
@@ -322,7 +318,6 @@ void NavCrowd::StepCrowd(float dt) {
         } else {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
             ag->partial = false;
-            Forget(activeIndex_[i]);
         }
     }
 }
