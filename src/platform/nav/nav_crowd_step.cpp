@@ -206,13 +206,15 @@ void NavCrowd::StepCrowd(float dt) {
         grid_->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
 
-    // Walls near by (refreshed after a quarter of the query range walked) and neighbours. A reset
-    // boundary's centre is infinitely far; its polygons cannot turn invalid on a mesh that stays.
+    // Neighbours, and the walls near by for those that steer round them this step (refreshed after
+    // a quarter of the query range walked; a reset boundary's centre is infinitely far, and its
+    // polygons cannot turn invalid on a mesh that stays).
     for (int i = 0; i < n; ++i) {
         dtCrowdAgent& ag = *active_[i];
         if (!Walking(ag)) continue;
         const float updateThr = ag.params.collisionQueryRange * 0.25f;
-        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr))
+        if ((ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) &&
+            dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr))
             ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, query_, filter);
         ag.nneis = Neighbours(i);
     }
