@@ -121,6 +121,7 @@ void NavCrowd::Rebind(int capacity) {
     }
     capacity_ = capacity;
     ahead_.assign(capacity, Ahead{});
+    straight_.Reset(mesh_.detour(), query_);
     ApplyAvoidance();
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];

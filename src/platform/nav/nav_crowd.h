@@ -30,6 +30,7 @@
 #include "platform/math.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_path_planner.h"
+#include "platform/nav/nav_straight_path.h"
 
 #include "DetourObstacleAvoidance.h"  // dtObstacleAvoidanceParams
 
@@ -196,6 +197,7 @@ private:
     struct Ahead {
         float pos[3] = {}, target[3] = {};  // the corridor it was found from
         std::vector<dtPolyRef> path;
+        NavStraightPath::End end;
         bool failed = false;
         int count = 0;  // as the path search gave them, before the corners' pruning
         float verts[4 * 3] = {};
@@ -204,6 +206,7 @@ private:
         bool FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const;
     };
     std::vector<Ahead> ahead_;
+    NavStraightPath straight_;
     NavPathPlanner planner_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;

@@ -122,8 +122,8 @@ void NavCrowd::LookAhead(int crowdIndex, const dtCrowdAgent& ag) {
     dtVcopy(a.pos, c.getPos());
     dtVcopy(a.target, c.getTarget());
     a.path.assign(c.getPath(), c.getPath() + c.getPathCount());
-    a.failed = dtStatusFailed(query_->findStraightPath(a.pos, a.target, c.getPath(), c.getPathCount(), a.verts,
-                                                       a.flags, a.polys, &a.count, DT_CROWDAGENT_MAX_CORNERS));
+    a.failed = dtStatusFailed(straight_.Find(a.pos, a.target, c.getPath(), c.getPathCount(), a.verts, a.flags,
+                                             a.polys, &a.count, DT_CROWDAGENT_MAX_CORNERS, a.end));
 }
 
 bool NavCrowd::Ahead::FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const {
