@@ -22,11 +22,11 @@ constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTI
 // the agents): the ray cast was a tenth of the crowd's step, and a shortcut seen a few steps
 // late costs a few centimetres of walk.
 constexpr uint32_t kVisibilityEvery = 4;
-// How far, in radii, an agent looks for neighbours and walls to steer around: about two metres
-// for a customer, over half a second of walking, enough in rooms this size. The neighbour and
+// How far, in radii, an agent looks for neighbours and walls to steer around. The neighbour and
 // wall look-ups and the avoidance samples cost in proportion to what lies inside it, so twelve
-// radii (Detour's own demo) made the crowd the dearest part of a busy shop's frame.
-constexpr float kCollisionQueryRadii = 6.0f;
+// radii (Detour's own demo) made the crowd the dearest part of a busy shop's frame; at six, staff
+// knotted at a counter no longer spread out.
+constexpr float kCollisionQueryRadii = 7.0f;
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 void F(const Vector3& v, float* out) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
