@@ -59,7 +59,7 @@ void ClampLength(float* v, float max) {
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
     : mesh_(mesh), settings_(settings), query_(dtAllocNavMeshQuery()), avoidance_(dtAllocObstacleAvoidanceQuery()) {
     // Up to six neighbours and eight wall segments, as Detour's own crowd.
-    if (!avoidance_ || !avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8)) {
+    if (!avoidance_ || !avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, kMaxWallSegments)) {
         dtFreeObstacleAvoidanceQuery(avoidance_);
         avoidance_ = nullptr;
     }

@@ -169,6 +169,7 @@ private:
     void Snap(Slot& s, dtCrowdAgent& ag);
     void BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt);
     float PathLength(const Slot& s) const;
+    static constexpr int kMaxWallSegments = 8;  // walls an agent steers round
     // Detour's crowd update, our own loop over its pieces (nav_crowd_step.cpp).
     void StepCrowd(float dt);
     void OptimizeTopology(float dt);

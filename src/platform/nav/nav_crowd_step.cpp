@@ -5,6 +5,7 @@
 // planner. So Detour's path-validity checks and its move requests never find
 // anything to do and are left out.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "DetourCommon.h"
@@ -63,6 +64,15 @@ void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
     dir[1] = 0;
     dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
     dtVnormalize(dir);
+}
+
+// Farther from the wall's line than `reach` on the ground: a ray from `pos` meets the wall only
+// beyond `reach` along the ray. Worked in double, far from the float rounding of Detour's test.
+bool BeyondReach(const float* pos, const float* p, const float* q, double reach) {
+    const double vx = double(q[0]) - p[0], vz = double(q[2]) - p[2];
+    const double len = std::sqrt(vx * vx + vz * vz);
+    if (len < 1e-6) return false;
+    return std::fabs(vx * (double(pos[2]) - p[2]) - vz * (double(pos[0]) - p[0])) > reach * len;
 }
 
 // Keeps the nearest `maxNeis`, nearest first (a tie goes before the earlier one).
@@ -261,10 +271,15 @@ void NavCrowd::StepCrowd(float dt) {
             const dtCrowdAgent* nei = crowd_->getAgent(ag->neis[j].idx);
             avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
         }
-        for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
+        // A wall counts only when a sampled velocity could reach it within half the prediction time:
+        // farther walls never change the choice, and are left out (the query keeps the first
+        // kMaxWallSegments facing the agent, those that are left out included).
+        const double reach = std::max((ag->desiredSpeed + 0.01) * avoidanceParams_.horizTime * 0.5 * 1.01, 0.02);
+        for (int j = 0, facing = 0; j < ag->boundary.getSegmentCount(); ++j) {
             const float* s = ag->boundary.getSegment(j);
             if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
-            avoidance_->addSegment(s, s + 3);
+            if (facing++ >= kMaxWallSegments) break;
+            if (!BeyondReach(ag->npos, s, s + 3, reach)) avoidance_->addSegment(s, s + 3);
         }
         avoidance_->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel, ag->nvel,
                                            &avoidanceParams_, nullptr);
