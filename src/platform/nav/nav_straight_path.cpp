@@ -119,7 +119,21 @@ dtStatus NavStraightPath::Find(const float* start, const float* end, const dtPol
         dtVcopy(portalRight, portalApex);
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
-        for (int i = 0; i < pathSize; ++i) {
+        // One side of the funnel crossed the other: the other's point is a corner, and the funnel
+        // starts again from it (the loop goes on after it).
+        int i = 0;
+        const auto corner = [&](const float* at, int atIndex, dtPolyRef ref) {
+            dtVcopy(portalApex, at);
+            apexIndex = atIndex;
+            const dtStatus appended = out.Append(portalApex, ref ? 0 : DT_STRAIGHTPATH_END, ref);
+            dtVcopy(portalLeft, portalApex);
+            dtVcopy(portalRight, portalApex);
+            leftIndex = apexIndex;
+            rightIndex = apexIndex;
+            i = apexIndex;
+            return appended;
+        };
+        for (; i < pathSize; ++i) {
             float left[3], right[3];
             if (i + 1 < pathSize) {
                 // A broken corridor is Detour's to answer.
@@ -141,16 +155,8 @@ dtStatus NavStraightPath::Find(const float* start, const float* end, const dtPol
                     rightPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
                     rightIndex = i;
                 } else {
-                    // The right side crossed the left: the left point is a corner.
-                    dtVcopy(portalApex, portalLeft);
-                    apexIndex = leftIndex;
-                    stat = out.Append(portalApex, leftPolyRef ? 0 : DT_STRAIGHTPATH_END, leftPolyRef);
+                    stat = corner(portalLeft, leftIndex, leftPolyRef);
                     if (stat != DT_IN_PROGRESS) return stat;
-                    dtVcopy(portalLeft, portalApex);
-                    dtVcopy(portalRight, portalApex);
-                    leftIndex = apexIndex;
-                    rightIndex = apexIndex;
-                    i = apexIndex;
                     continue;
                 }
             }
@@ -161,15 +167,8 @@ dtStatus NavStraightPath::Find(const float* start, const float* end, const dtPol
                     leftPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
                     leftIndex = i;
                 } else {
-                    dtVcopy(portalApex, portalRight);
-                    apexIndex = rightIndex;
-                    stat = out.Append(portalApex, rightPolyRef ? 0 : DT_STRAIGHTPATH_END, rightPolyRef);
+                    stat = corner(portalRight, rightIndex, rightPolyRef);
                     if (stat != DT_IN_PROGRESS) return stat;
-                    dtVcopy(portalLeft, portalApex);
-                    dtVcopy(portalRight, portalApex);
-                    leftIndex = apexIndex;
-                    rightIndex = apexIndex;
-                    i = apexIndex;
                     continue;
                 }
             }
