@@ -30,6 +30,7 @@ World::~World() {
     components_.clear();
     objects_.clear();
     owned_.clear();
+    systemById_.clear();
     systems_.clear();
     scenes_.reset();
     g_current = saved == this ? previous_ : saved;
@@ -39,8 +40,14 @@ World::~World() {
 World* World::Current() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
-void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
-    systemIndex_[t] = systems_.size();
+size_t World::NextSystemId() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::AddSystem(size_t id, std::unique_ptr<WorldSystem> s) {
+    if (id >= systemById_.size()) systemById_.resize(id + 1, nullptr);
+    systemById_[id] = s.get();
     systems_.push_back(std::move(s));
 }
 
@@ -404,6 +411,7 @@ void World::DestroyNow(GameObject* go) {
         auto& v = p->children_;
         v.erase(std::remove(v.begin(), v.end(), t), v.end());
         t->parent_ = nullptr;
+        t->Invalidate(Transform::kAll);
     } else {
         scenes_->DetachRoot(go);
     }

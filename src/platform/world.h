@@ -81,16 +81,16 @@ public:
 
     // A system of type S, created on first use; systems run in creation order.
     template <class S> S& GetSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+        if (S* s = FindSystem<S>()) return *s;
         auto sys = std::make_unique<S>();
         S& ref = *sys;
-        AddSystem(std::type_index(typeid(S)), std::move(sys));
+        AddSystem(SystemId<S>(), std::move(sys));
         return ref;
     }
+    // Looked up many times a frame: by a small number per system class, not by hashing its type.
     template <class S> S* FindSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+        const size_t id = SystemId<S>();
+        return id < systemById_.size() ? static_cast<S*>(systemById_[id]) : nullptr;
     }
     const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
 
@@ -141,7 +141,12 @@ public:
 
 private:
     friend class Routine;
-    void AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s);
+    static size_t NextSystemId();
+    template <class S> static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+    void AddSystem(size_t id, std::unique_ptr<WorldSystem> s);
     void RunPhase(FramePhase p);
     void RunStarts();
     void MergeUpdateList();
@@ -166,7 +171,7 @@ private:
     unsigned long long phaseSerial_ = 0;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, size_t> systemIndex_;
+    std::vector<WorldSystem*> systemById_;  // by SystemId; null where this world has none
 
     std::vector<std::unique_ptr<GameObject>> owned_;  // parallel to objects_
     std::vector<GameObject*> objects_;
