@@ -173,17 +173,21 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemById_;  // by SystemId; null where this world has none
 
+    static constexpr size_t kNoHole = static_cast<size_t>(-1);
     std::vector<std::unique_ptr<GameObject>> owned_;  // parallel to objects_
     std::vector<GameObject*> objects_;
     std::vector<Component*> components_;
-    bool objectsDirty_ = false;
-    bool componentsDirty_ = false;
+    // The first hole in each list (kNoHole: none): holes are mostly recent
+    // objects near the end, so compacting starts there.
+    size_t firstObjectHole_ = kNoHole;
+    size_t firstComponentHole_ = kNoHole;
 
     std::vector<Handle> pendingStarts_;
     std::vector<Component*> updateList_;  // sorted by (order, sequence); only types with Update
     std::vector<Component*> lateList_;    // the same for LateUpdate
     std::vector<Handle> newlyStarted_;
-    bool updateListDirty_ = false;
+    size_t firstUpdateHole_ = kNoHole;  // see Refresh in world.cpp
+    size_t firstLateHole_ = kNoHole;
 
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
 
