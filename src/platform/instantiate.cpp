@@ -10,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/json_reflect.h"
 #include "platform/log.h"
+#include "platform/reflect_tape.h"
 #include "platform/scene_manager.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
@@ -25,7 +26,17 @@ public:
         w->SuspendActivation();
         GameObject* root = CopyTree(original, parent, map, pairs);
         root->setName(original->name() + " (Clone)");
+        ReflectTape tape;
+        const ReflectTape::RefMapper repoint = [&map](RefBase& ref, Handle h) {
+            Object* target = Object::Resolve(h);
+            auto it = map.find(target);
+            ref.Set(it != map.end() ? it->second : target);
+        };
         for (auto& [src, dst] : pairs) {
+            // Straight from field to field; through JSON only where the two could differ.
+            tape.Clear();
+            tape.Record(*src);
+            if (tape.Play(*dst, repoint)) continue;
             nlohmann::json fields;
             JsonWriter writer(fields);
             src->Reflect(writer);
