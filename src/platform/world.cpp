@@ -292,7 +292,7 @@ void World::ResumeRoutines(bool endOfFrame) {
     unsigned long long serial = ++phaseSerial_;
     size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineTask> t = tasks_[i];
+        RoutineTask* t = tasks_[i].get();  // shared only to resume: most tasks wait on
         if (t->done || t->running || t->suspendSerial >= serial) continue;
         bool go = false;
         switch (t->wait) {
@@ -303,7 +303,7 @@ void World::ResumeRoutines(bool endOfFrame) {
             case WaitKind::Until: go = !endOfFrame && (!t->predicate || t->predicate()); break;
             case WaitKind::None: go = false; break;
         }
-        if (go) ResumeTask(t);
+        if (go) ResumeTask(std::shared_ptr<RoutineTask>(tasks_[i]));  // a copy: tasks_ may grow meanwhile
     }
     if (!endOfFrame) return;
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t->done; }), tasks_.end());

@@ -1,5 +1,6 @@
 #include "platform/tween/tween_manager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cmath>      // fmod, floor, isnan
@@ -171,8 +172,9 @@ void TweenManager::Compact() {
     // Stable: live tweens keep their creation order, so of two tweens on one
     // target the newer one always writes last.
     std::vector<std::unique_ptr<Hooks>> graveyard;
-    size_t w = 0;
-    for (size_t i = 0; i < records_.size(); ++i) {
+    // Records before the first dead one stay where they are.
+    size_t w = firstDead_;
+    for (size_t i = firstDead_; i < records_.size(); ++i) {
         if (records_[i].flags & td::kDead) {
             Slot& s = slots_[info_[i].slot];
             s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
@@ -192,6 +194,7 @@ void TweenManager::Compact() {
     info_.resize(w);
     hooks_.resize(w);
     deadCount_ = 0;
+    firstDead_ = UINT32_MAX;
     // Closures die last, once the tables are consistent again.
 }
 
@@ -379,6 +382,7 @@ void TweenManager::KillRecord(uint32_t i, bool complete) {
     Record& r = records_[i];
     r.flags = static_cast<uint16_t>((r.flags | td::kDead) & ~td::kPlaying);
     ++deadCount_;
+    firstDead_ = std::min(firstDead_, i);
     if (Hooks* h = HooksIfAny(r)) Invoke(h->onKill, true);
 }
 

@@ -124,6 +124,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint32_t deadCount_ = 0;
+    uint32_t firstDead_ = UINT32_MAX;  // lowest dense index flagged dead since the last Compact
     bool updating_ = false;
     uint16_t id_ = 0;
     uint16_t idGeneration_ = 0;
