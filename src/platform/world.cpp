@@ -28,6 +28,7 @@ World::~World() {
     updateList_.clear();
     lateList_.clear();
     components_.clear();
+    bySlot_.clear();
     objects_.clear();
     owned_.clear();
     systemById_.clear();
@@ -67,6 +68,16 @@ void World::RegisterComponent(Component* c) {
     c->sequence_ = NextSequence();
     c->worldIndex_ = static_cast<long>(components_.size());
     components_.push_back(c);
+    const auto slot = static_cast<size_t>(c->typeSlot());
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1);
+    bySlot_[slot].push_back(c);
+}
+
+void World::RemoveFromSlot(Component* c) {
+    auto& v = bySlot_[static_cast<size_t>(c->typeSlot())];
+    // From the back: most objects that die are young.
+    auto it = std::find(v.rbegin(), v.rend(), c);
+    if (it != v.rend()) v.erase(std::next(it).base());
 }
 
 void World::QueueStart(Component* c) {
@@ -428,6 +439,7 @@ void World::DestroyNow(GameObject* go) {
                 components_[c->worldIndex_] == c.get()) {
                 components_[c->worldIndex_] = nullptr;
                 firstComponentHole_ = std::min(firstComponentHole_, static_cast<size_t>(c->worldIndex_));
+                RemoveFromSlot(c.get());
             }
         }
         g->transform_->children_.clear();
@@ -459,6 +471,7 @@ void World::DestroyComponentNow(Component* c) {
         components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
         firstComponentHole_ = std::min(firstComponentHole_, static_cast<size_t>(c->worldIndex_));
+        RemoveFromSlot(c);
     }
     auto& v = go->components_;
     for (auto it = v.begin(); it != v.end(); ++it)
