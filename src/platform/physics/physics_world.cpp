@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -73,24 +75,27 @@ void PhysicsWorld::Step(float dt) {
 
 // ---------------------------------------------------------------- lookups
 
-Rigidbody* PhysicsWorld::FindBody(const GameObject* go) {
+// The registered T on `go` or its nearest parent. T is final, so comparing the exact type is the
+// dynamic_cast it stands for, at a fraction of the cost (most components tested are of other types).
+template <class T>
+T* PhysicsWorld::RegisteredOnChain(const GameObject* go) {
+    static_assert(std::is_final_v<T>);
     for (const GameObject* g = go; g;) {
-        for (const auto& c : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->physics_) return rb;
-        Transform* p = g->transform()->parent();
-        g = p ? p->gameObject() : nullptr;
+        for (const auto& c : g->components()) {
+            Component* p = c.get();
+            if (p && typeid(*p) == typeid(T))
+                if (auto* t = static_cast<T*>(p); t->physics_) return t;
+        }
+        Transform* parent = g->transform()->parent();
+        g = parent ? parent->gameObject() : nullptr;
     }
     return nullptr;
 }
 
+Rigidbody* PhysicsWorld::FindBody(const GameObject* go) { return RegisteredOnChain<Rigidbody>(go); }
+
 CharacterController* PhysicsWorld::FindController(const GameObject* go) {
-    for (const GameObject* g = go; g;) {
-        for (const auto& c : g->components())
-            if (auto* cc = dynamic_cast<CharacterController*>(c.get()); cc && cc->physics_) return cc;
-        Transform* p = g->transform()->parent();
-        g = p ? p->gameObject() : nullptr;
-    }
-    return nullptr;
+    return RegisteredOnChain<CharacterController>(go);
 }
 
 // ---------------------------------------------------------------- registration

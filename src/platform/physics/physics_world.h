@@ -98,6 +98,9 @@ public:
     static CharacterController* FindController(const GameObject* go);
 
 private:
+    template <class T>
+    static T* RegisteredOnChain(const GameObject* go);
+
     static constexpr int kMaxLinks = 6;
     struct Link {
         const Transform* t = nullptr;
