@@ -202,8 +202,12 @@ void PhysicsWorld::RemoveBody(Rigidbody* b, bool rebind) {
     freeBodies_.push_back(slot);
     for (int i : list) {
         entries_[i].body = -1;
-        if (rebind) Rebind(i);  // a body further up may take the collider over
-        else MarkMoved(i);
+        if (rebind) {
+            Rebind(i);  // a body further up may take the collider over
+        } else {
+            RenewNever(i);
+            MarkMoved(i);
+        }
     }
 }
 
@@ -228,6 +232,7 @@ void PhysicsWorld::Rebind(int index) {
         e.body = body;
     }
     e.actor = rb != nullptr || e.controller || FindController(e.object) != nullptr;
+    RenewNever(index);
     MarkMoved(index);
 }
 

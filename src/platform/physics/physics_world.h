@@ -147,10 +147,13 @@ private:
     enum class PairKind : std::uint8_t { None, Trigger, Collision };
     // An edge of the candidate lists: `back` is where the reverse edge sits in the other's list;
     // `kind` is the pair's answer at the last pairing (both sides hold the same).
+    // `never`: the two cannot pair as long as neither is rebound (same object, same body, or neither
+    // an actor: what Classify asks first), so a pairing skips the edge while it holds no pair.
     struct Edge {
         int other = -1;
         int back = -1;
         PairKind kind = PairKind::None;
+        bool never = false;
     };
     // A pair whose answer may have changed since the last pairing, with the answer it had then.
     struct PairChange {
@@ -184,6 +187,7 @@ private:
     void Refit(int index, const Vector3& motion, bool keep);
     static bool SameKey(const float a[8], const float b[8]);
     void AddEdge(int a, int b);
+    void RenewNever(int index);  // after index's body or actor changed
     void DropEdge(int a, int k);  // one side only: the caller fixes the other
     void ClearEdges(int index);
     void SetPairKind(int index, int k, PairKind kind);  // edge k of `index` and its reverse
@@ -201,6 +205,9 @@ private:
     void Refresh(int index);
     void Rebind(int index);
     void MarkMoved(int index);
+    static bool NeverPair(const Entry& a, const Entry& b) {
+        return a.object == b.object || (a.body >= 0 && a.body == b.body) || (!a.actor && !b.actor);
+    }
     PairKind Classify(const Entry& a, const Entry& b) const;
     bool PairHolds(const Entry& a, const Entry& b, PairKind kind) const;
     static bool BallsMeet(const Entry& a, const Entry& b);

@@ -95,8 +95,16 @@ void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
 }
 
 void PhysicsWorld::AddEdge(int a, int b) {
-    edges_[a].push_back(Edge{b, static_cast<int>(edges_[b].size())});
-    edges_[b].push_back(Edge{a, static_cast<int>(edges_[a].size()) - 1});
+    const bool never = NeverPair(entries_[a], entries_[b]);
+    edges_[a].push_back(Edge{b, static_cast<int>(edges_[b].size()), PairKind::None, never});
+    edges_[b].push_back(Edge{a, static_cast<int>(edges_[a].size()) - 1, PairKind::None, never});
+}
+
+void PhysicsWorld::RenewNever(int index) {
+    for (Edge& edge : edges_[index]) {
+        edge.never = NeverPair(entries_[index], entries_[edge.other]);
+        edges_[edge.other][edge.back].never = edge.never;
+    }
 }
 
 void PhysicsWorld::DropEdge(int a, int k) {

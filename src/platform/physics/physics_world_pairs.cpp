@@ -51,9 +51,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 PhysicsWorld::PairKind PhysicsWorld::Classify(const Entry& a, const Entry& b) const {
-    if (a.object == b.object) return PairKind::None;
-    if (a.body >= 0 && a.body == b.body) return PairKind::None;
-    if (!a.actor && !b.actor) return PairKind::None;
+    if (NeverPair(a, b)) return PairKind::None;
     if (layersIgnored_ && !((layerMeets_[a.object->layer()] >> b.object->layer()) & 1u)) return PairKind::None;
     return a.trigger || b.trigger ? PairKind::Trigger : PairKind::Collision;
 }
@@ -95,7 +93,9 @@ void PhysicsWorld::UpdatePairs() {
         Bounds area = Expanded(e.bounds, contactSkin);
         Vector3 amn = area.min(), amx = area.max();
         for (int k = 0; k < static_cast<int>(edges_[i].size()); ++k) {
-            const int j = edges_[i][k].other;
+            const Edge& edge = edges_[i][k];
+            if (edge.never && edge.kind == PairKind::None) continue;  // stays None
+            const int j = edge.other;
             const Entry& o = entries_[j];
             if (movedFlags_[j] && j < i) continue;  // found from j's side
             PairKind kind = Touches(o, amn, amx) ? Classify(e, o) : PairKind::None;
