@@ -111,7 +111,6 @@ void PhysicsWorld::Add(Collider* c) {
         entries_.emplace_back();
         edges_.emplace_back();
         movedFlags_.push_back(0);
-        solidFlags_.push_back(0);
         keptKind_.push_back(0);
     }
     Entry& e = entries_[index];
@@ -125,7 +124,7 @@ void PhysicsWorld::Add(Collider* c) {
     Snapshot(e);
     SetShape(e);
     e.trigger = c->isTrigger();
-    solidFlags_[index] = !e.trigger;
+    SetSolid(index, !e.trigger);
     e.proxy = grid_.Add(e.bounds);
     if (e.proxy >= static_cast<int>(proxyEntry_.size())) proxyEntry_.resize(e.proxy + 1, -1);
     proxyEntry_[e.proxy] = index;
@@ -168,7 +167,7 @@ void PhysicsWorld::Remove(Collider* c) {
     }
     e = Entry{};
     movedFlags_[index] = 0;
-    solidFlags_[index] = 0;
+    SetSolid(index, false);
     freeEntries_.push_back(index);
     --liveEntries_;
 }
@@ -234,12 +233,6 @@ void PhysicsWorld::Rebind(int index) {
     e.actor = rb != nullptr || e.controller || FindController(e.object) != nullptr;
     RenewNever(index);
     MarkMoved(index);
-}
-
-void PhysicsWorld::MarkMoved(int index) {
-    if (movedFlags_[index]) return;
-    movedFlags_[index] = 1;
-    moved_.push_back(index);
 }
 
 }  // namespace engine

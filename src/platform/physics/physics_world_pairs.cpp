@@ -167,6 +167,7 @@ void PhysicsWorld::UpdatePairs() {
 void PhysicsWorld::Dispatch() {
     dispatching_.clear();
     dispatching_.swap(events_);
+    std::vector<Handle> targets;  // handles, not the lists: callbacks may add or remove components
     for (const PendingEvent& ev : dispatching_) {
         for (int side = 0; side < 2; ++side) {
             auto* self = static_cast<Collider*>(Object::Resolve(side == 0 ? ev.a : ev.b));
@@ -183,12 +184,11 @@ void PhysicsWorld::Dispatch() {
                 collision.relativeVelocity = side == 0 ? ev.relativeVelocity : -ev.relativeVelocity;
             }
             // Every component of the collider's object, and of its body's object when that is a parent.
-            targetScratch_.clear();
+            targets.clear();
             GameObject* go = self->gameObject();
-            for (const auto& c : go->components()) targetScratch_.push_back(c->handle());
+            for (const auto& c : go->components()) targets.push_back(c->handle());
             if (Rigidbody* rb = FindBody(go); rb && rb->gameObject() != go)
-                for (const auto& c : rb->gameObject()->components()) targetScratch_.push_back(c->handle());
-            std::vector<Handle> targets = targetScratch_;  // callbacks may add or remove components
+                for (const auto& c : rb->gameObject()->components()) targets.push_back(c->handle());
             for (Handle h : targets) {
                 auto* c = static_cast<Component*>(Object::Resolve(h));
                 if (!c) continue;
