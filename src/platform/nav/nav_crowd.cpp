@@ -121,6 +121,7 @@ void NavCrowd::Rebind(int capacity) {
     }
     capacity_ = capacity;
     ahead_.assign(capacity, Ahead{});
+    still_.assign(capacity, Still{});
     straight_.Reset(mesh_.detour(), query_);
     ApplyAvoidance();
     for (uint32_t i = 0; i < slots_.size(); ++i) {
@@ -349,6 +350,14 @@ Vector3 NavCrowd::Position(NavAgentId id) const {
     return s ? s->position : Vector3{};
 }
 
+bool NavCrowd::Pose(NavAgentId id, Vector3& position, Vector3& velocity) const {
+    const Slot* s = Find(id);
+    if (!s || s->crowdIndex < 0 || boundVersion_ != mesh_.version()) return false;
+    position = s->position;
+    velocity = s->velocity;
+    return true;
+}
+
 Vector3 NavCrowd::Velocity(NavAgentId id) const {
     const Slot* s = Find(id);
     return s ? s->velocity : Vector3{};
@@ -504,7 +513,7 @@ void NavCrowd::BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt) {
 // Within the snap distance of the end: put exactly on it, standing.
 void NavCrowd::Snap(Slot& s, dtCrowdAgent& ag) {
     if (s.remaining > settings_.arrivalSnapDistance) return;
-    ag.corridor.movePosition(ag.targetPos, query_, crowd_->getFilter(0));
+    MoveCorridor(s.crowdIndex, ag, ag.targetPos);
     dtVcopy(ag.npos, ag.targetPos);
     dtVset(ag.vel, 0, 0, 0);
     dtVset(ag.nvel, 0, 0, 0);

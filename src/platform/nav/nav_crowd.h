@@ -114,6 +114,8 @@ public:
     NavAgentPathState PathState(NavAgentId id) const;
     bool PathPending(NavAgentId id) const;
     bool IsOnNavMesh(NavAgentId id) const;
+    // Position and velocity in one look-up; false (nothing written) when not on the mesh.
+    bool Pose(NavAgentId id, Vector3& position, Vector3& velocity) const;
     bool IsStopped(NavAgentId id) const;
 
     // Measures every distance left to the first read: the NavigationSystem calls it before it
@@ -176,6 +178,7 @@ private:
     int Neighbours(int self) const;  // fills the neighbours of active_[self]
     void LookAhead(int crowdIndex, const dtCrowdAgent& ag);
     bool TakeCorners(int crowdIndex, dtCrowdAgent& ag);
+    void MoveCorridor(int crowdIndex, dtCrowdAgent& ag, const float* to);
     bool KnownLength(int crowdIndex, const dtCrowdAgent& ag, float& length) const;
     void SetRemaining(Slot& s, float d) const;
     static float DistanceFloor(const dtCrowdAgent& ag);
@@ -207,6 +210,13 @@ private:
         bool FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const;
     };
     std::vector<Ahead> ahead_;
+    // By crowd index, the last corridor move known to have left the corridor as it was.
+    struct Still {
+        bool known = false;
+        dtPolyRef first = 0;
+        float from[3] = {}, to[3] = {};
+    };
+    std::vector<Still> still_;
     NavStraightPath straight_;
     NavPathPlanner planner_;
     std::vector<Slot> slots_;

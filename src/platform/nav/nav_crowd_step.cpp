@@ -129,11 +129,36 @@ int NavCrowd::Neighbours(int self) const {
 void NavCrowd::LookAhead(int crowdIndex, const dtCrowdAgent& ag) {
     Ahead& a = ahead_[crowdIndex];
     const dtPathCorridor& c = ag.corridor;
+    if (a.FoundFrom(c.getPos(), c.getTarget(), c)) return;  // an agent standing: found already
     dtVcopy(a.pos, c.getPos());
     dtVcopy(a.target, c.getTarget());
     a.path.assign(c.getPath(), c.getPath() + c.getPathCount());
     a.failed = dtStatusFailed(straight_.Find(a.pos, a.target, c.getPath(), c.getPathCount(), a.verts, a.flags,
                                              a.polys, &a.count, DT_CROWDAGENT_MAX_CORNERS, a.end));
+}
+
+// dtPathCorridor::movePosition, left out where it is known to leave the corridor as it is: a move
+// from the same start to the same end on the same first polygon did so before (an agent standing,
+// or held on its goal by Snap). The move depends on nothing else on a mesh that stays; leaving the
+// first polygon and the position as they were, it visited that polygon alone, which changes the
+// path only where the polygon comes again further on.
+void NavCrowd::MoveCorridor(int crowdIndex, dtCrowdAgent& ag, const float* to) {
+    Still& st = still_[crowdIndex];
+    dtPathCorridor& c = ag.corridor;
+    const dtPolyRef first = c.getFirstPoly();
+    const dtPolyRef* path = c.getPath();
+    const int npath = c.getPathCount();
+    if (st.known && npath > 0 && st.first == first && SameBits(st.from, c.getPos()) && SameBits(st.to, to) &&
+        std::find(path + 1, path + npath, first) == path + npath)
+        return;
+    float from[3], target[3];
+    dtVcopy(from, c.getPos());
+    dtVcopy(target, to);
+    c.movePosition(target, query_, crowd_->getFilter(0));
+    st.known = npath > 0 && c.getFirstPoly() == first && SameBits(from, c.getPos());
+    st.first = first;
+    dtVcopy(st.from, from);
+    dtVcopy(st.to, target);
 }
 
 bool NavCrowd::Ahead::FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const {
@@ -328,7 +353,7 @@ void NavCrowd::StepCrowd(float dt) {
     for (int i = 0; i < n; ++i) {
         dtCrowdAgent* ag = active_[i];
         if (!Walking(*ag)) continue;
-        ag->corridor.movePosition(ag->npos, query_, filter);
+        MoveCorridor(activeIndex_[i], *ag, ag->npos);
         dtVcopy(ag->npos, ag->corridor.getPos());
         if (HasTarget(*ag)) {
             LookAhead(activeIndex_[i], *ag);

@@ -132,16 +132,19 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 void NavMeshAgent::SyncFromCrowd(const NavCrowd& c, float dt) {
-    if (!c.IsOnNavMesh(id_)) return;
+    Vector3 position, velocity;
+    if (!c.Pose(id_, position, velocity)) return;
     Transform* t = transform();
-    t->setPosition(c.Position(id_));
+    // The turn first: neither write reads what the other changes, and the turn clears every cached
+    // value below, so the move finds them gone and walks the children no second time.
+    const Vector3 flat{velocity.x, 0.0f, velocity.z};
+    if (updateRotation_ && !(flat.sqrMagnitude() < 1e-4f)) {  // standing: keep the heading
+        const Quaternion want = Quaternion::LookRotation(flat);
+        t->setRotation(angularSpeed_ > 0.0f ? Quaternion::RotateTowards(t->rotation(), want, angularSpeed_ * dt)
+                                            : want);
+    }
+    t->setPosition(position);
     lastWritten_ = t->position();
-    if (!updateRotation_) return;
-    const Vector3 v = c.Velocity(id_);
-    const Vector3 flat{v.x, 0.0f, v.z};
-    if (flat.sqrMagnitude() < 1e-4f) return;  // standing: keep the heading
-    const Quaternion want = Quaternion::LookRotation(flat);
-    t->setRotation(angularSpeed_ > 0.0f ? Quaternion::RotateTowards(t->rotation(), want, angularSpeed_ * dt) : want);
 }
 
 void NavMeshAgent::Reflect(Reflector& r) {

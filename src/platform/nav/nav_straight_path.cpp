@@ -85,6 +85,23 @@ bool NavStraightPath::PortalPoints(dtPolyRef from, dtPolyRef to, float* left, fl
     return true;
 }
 
+// As closestPointOnPolyBoundary: a point inside the polygon is its own answer, told by the same
+// crossing test, here without the distances to every edge that only a point outside needs.
+dtStatus NavStraightPath::ClampOnto(dtPolyRef ref, const float* pos, float* closest) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(mesh_->getTileAndPolyByRef(ref, &tile, &poly))) {
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        const int nv = poly->vertCount;
+        for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (dtPointInPolygon(pos, verts, nv)) {
+            dtVcopy(closest, pos);
+            return DT_SUCCESS;
+        }
+    }
+    return query_->closestPointOnPolyBoundary(ref, pos, closest);
+}
+
 dtStatus NavStraightPath::Find(const float* start, const float* end, const dtPolyRef* path, int pathSize,
                                float* straightPath, unsigned char* straightPathFlags, dtPolyRef* straightPathRefs,
                                int* straightPathCount, int maxStraightPath, End& clampedEnd) {
@@ -95,10 +112,10 @@ dtStatus NavStraightPath::Find(const float* start, const float* end, const dtPol
     *straightPathCount = 0;
     if (!dtVisfinite(start) || !dtVisfinite(end) || pathSize <= 0 || !path[0] || maxStraightPath <= 0) return detour();
     float startPos[3];
-    if (dtStatusFailed(query_->closestPointOnPolyBoundary(path[0], start, startPos))) return detour();
+    if (dtStatusFailed(ClampOnto(path[0], start, startPos))) return detour();
     const dtPolyRef last = path[pathSize - 1];
     if (clampedEnd.mesh != resets_ || clampedEnd.poly != last || !SameBits(clampedEnd.target, end)) {
-        if (dtStatusFailed(query_->closestPointOnPolyBoundary(last, end, clampedEnd.clamped))) {
+        if (dtStatusFailed(ClampOnto(last, end, clampedEnd.clamped))) {
             clampedEnd.poly = 0;
             return detour();
         }

@@ -31,6 +31,7 @@ private:
     struct Portal {
         float left[3], right[3];
     };
+    dtStatus ClampOnto(dtPolyRef ref, const float* pos, float* closest) const;
     bool PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right);
 
     const dtNavMesh* mesh_ = nullptr;
