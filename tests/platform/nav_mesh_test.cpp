@@ -141,6 +141,32 @@ TEST(NavMeshBuild, ObstaclesCarveTheirFootprintPlusTheAgentRadius) {
     EXPECT_TRUE(mesh.SamplePosition({side.x, 0, side.z}, {0.05f, 1, 0.05f}).hit);
 }
 
+// Samples are remembered per mesh: a mesh built again over changed geometry, or cleared, must not
+// answer from the one before.
+TEST(NavMeshBuild, SampleAnswersForTheMeshAsItIsNow) {
+    const Vector3 p{2, 0, 3};
+    const Vector3 ext{0.05f, 1, 0.05f};
+    NavGeometry carved = ShopFloor();
+    carved.AddObstacleBox(Box({2, 1, 3}, {2, 2, 2}));
+    NavMesh mesh;
+    ASSERT_EQ(mesh.Build(ShopFloor()), NavBuildStatus::Ok);
+    ASSERT_TRUE(mesh.SamplePosition(p, ext).hit);
+    ASSERT_TRUE(mesh.SamplePosition(p, ext).hit);  // asked again: the remembered answer
+    ASSERT_EQ(mesh.Build(carved), NavBuildStatus::Ok);
+    EXPECT_FALSE(mesh.SamplePosition(p, ext).hit);
+    // Another box around the same point is another question.
+    const NavMeshHit wide = mesh.SamplePosition(p, {4, 1, 4});
+    ASSERT_TRUE(wide.hit);
+    EXPECT_GE(FootprintDistance(Box({2, 1, 3}, {2, 2, 2}), wide.position), kClearance);
+    mesh.Clear();
+    EXPECT_FALSE(mesh.SamplePosition(p, {4, 1, 4}).hit);
+    ASSERT_EQ(mesh.Build(ShopFloor()), NavBuildStatus::Ok);
+    const NavMeshHit back = mesh.SamplePosition(p, ext);
+    ASSERT_TRUE(back.hit);
+    EXPECT_NEAR(back.position.x, 2, 1e-4);
+    EXPECT_NEAR(back.position.z, 3, 1e-4);
+}
+
 TEST(NavMeshBuild, TiledBuildFindsTheSamePathAsOneTile) {
     NavGeometry g = ShopFloor();
     g.AddObstacleBox(Box({0, 1, 0}, {2, 2, 24}));  // a wall across the middle

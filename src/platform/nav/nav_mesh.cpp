@@ -1,6 +1,7 @@
 #include "platform/nav/nav_mesh.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -56,8 +57,25 @@ void NavMesh::Clear() {
 }
 
 NavMeshHit NavMesh::SamplePosition(const Vector3& point, const Vector3& halfExtents) const {
+    if (!mesh_) return {};
+    const float key[6] = {point.x, point.y, point.z, halfExtents.x, halfExtents.y, halfExtents.z};
+    uint32_t h = 2166136261u;
+    for (const float f : key) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 16777619u;
+    }
+    Memo& memo = samples_[(h ^ (h >> 16)) % kSamples];
+    if (memo.version != version_ || std::memcmp(memo.key, key, sizeof key) != 0) {
+        memo.hit = Sample(point, halfExtents);
+        memo.version = version_;
+        std::memcpy(memo.key, key, sizeof key);
+    }
+    return memo.hit;
+}
+
+NavMeshHit NavMesh::Sample(const Vector3& point, const Vector3& halfExtents) const {
     NavMeshHit hit;
-    if (!mesh_) return hit;
     const float p[3] = {point.x, point.y, point.z};
     const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     float nearest[3] = {0, 0, 0};

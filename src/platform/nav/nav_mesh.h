@@ -57,6 +57,8 @@ public:
     const dtQueryFilter& filter() const { return filter_; }
 
 private:
+    NavMeshHit Sample(const Vector3& point, const Vector3& halfExtents) const;
+
     DtNavMeshPtr mesh_;
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
@@ -65,6 +67,15 @@ private:
     int polygonCount_ = 0;
     int tileCount_ = 0;
     std::string lastError_;
+    // Recent samples, good for the mesh version they were taken on: agents are sent to the same
+    // few places again and again, and a wide search box makes a sample dear.
+    struct Memo {
+        uint32_t version = 0;  // no mesh has version 0
+        float key[6] = {};     // point and half extents, compared bit for bit
+        NavMeshHit hit;
+    };
+    static constexpr int kSamples = 32;
+    mutable Memo samples_[kSamples];
 };
 
 }  // namespace engine
