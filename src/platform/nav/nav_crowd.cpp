@@ -98,7 +98,6 @@ void NavCrowd::Rebind(int capacity) {
     // The old crowd may point at a freed mesh: drop it without asking it anything.
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
-    agents_.clear();
     for (Slot& s : slots_) {
         s.crowdIndex = -1;
         SetRemaining(s, kInfinity);
@@ -121,7 +120,6 @@ void NavCrowd::Rebind(int capacity) {
         return;
     }
     capacity_ = capacity;
-    for (int i = 0; i < crowd_->getAgentCount(); ++i) agents_.push_back(crowd_->getEditableAgent(i));
     ahead_.assign(capacity, Ahead{});
     still_.assign(capacity, Still{});
     straight_.Reset(mesh_.detour(), query_);
@@ -526,7 +524,7 @@ void NavCrowd::Snap(Slot& s, dtCrowdAgent& ag) {
 void NavCrowd::AfterMove(float dt) {
     for (Slot& s : slots_) {
         if (!s.alive || s.crowdIndex < 0) continue;
-        dtCrowdAgent* ag = agents_[s.crowdIndex];
+        dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
         const bool walking = s.pathState == NavAgentPathState::Complete || s.pathState == NavAgentPathState::Partial;
         if (walking && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) s.pathState = NavAgentPathState::Failed;
         if (!walking || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
@@ -561,7 +559,7 @@ void NavCrowd::UpdateFlags() {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.alive || s.crowdIndex < 0) continue;
-        dtCrowdAgent* ag = agents_[s.crowdIndex];
+        dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
         const bool avoid = s.params.avoidance && ag->nneis > 0 && RemainingAbove(s, 2.0f * s.params.radius);
         const bool look = (steps_ + i) % kVisibilityEvery == 0;
         ag->params.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (look ? DT_CROWD_OPTIMIZE_VIS : 0);

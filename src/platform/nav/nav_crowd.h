@@ -194,7 +194,6 @@ private:
     dtProximityGrid* grid_ = nullptr;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     dtObstacleAvoidanceParams avoidanceParams_{};
-    std::vector<dtCrowdAgent*> agents_;  // every agent of the bound crowd, by crowd index
     std::vector<dtCrowdAgent*> active_;  // this step's agents in the crowd, in index order
     std::vector<int> activeIndex_;       // their indices in the crowd
     // The straight path from where the last move left an agent, by crowd index: the corners of its

@@ -224,8 +224,8 @@ void NavCrowd::StepCrowd(float dt) {
     const dtQueryFilter* filter = crowd_->getFilter(0);
     active_.clear();
     activeIndex_.clear();
-    for (int i = 0; i < static_cast<int>(agents_.size()); ++i) {
-        dtCrowdAgent* ag = agents_[i];
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(i);
         if (!ag->active) continue;
         active_.push_back(ag);
         activeIndex_.push_back(i);
@@ -293,7 +293,7 @@ void NavCrowd::StepCrowd(float dt) {
         }
         avoidance_->reset();
         for (int j = 0; j < ag->nneis; ++j) {
-            const dtCrowdAgent* nei = agents_[ag->neis[j].idx];
+            const dtCrowdAgent* nei = crowd_->getAgent(ag->neis[j].idx);
             avoidance_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
         }
         // A wall counts only when a sampled velocity could reach it within half the prediction time:
@@ -324,7 +324,7 @@ void NavCrowd::StepCrowd(float dt) {
             float w = 0;
             for (int j = 0; j < ag.nneis; ++j) {
                 const int idx1 = ag.neis[j].idx;
-                const dtCrowdAgent* nei = agents_[idx1];
+                const dtCrowdAgent* nei = crowd_->getAgent(idx1);
                 float diff[3];
                 dtVsub(diff, ag.npos, nei->npos);
                 diff[1] = 0;
