@@ -168,7 +168,9 @@ void PhysicsWorld::Refresh(int index) {
 }
 
 void PhysicsWorld::SetShape(Entry& e) {
-    if (e.linkCount == 1 && !e.deep) {
+    // Only a root can turn in place; the reach its turn needs is worked out for roots only.
+    const bool root = e.linkCount == 1 && !e.deep;
+    if (root) {
         // A root object: its world pose is its local one, as recorded just now.
         const Link& l = e.links[0];
         e.shape = e.collider->WorldShapeFor(l.p, l.r, l.s);
@@ -187,7 +189,7 @@ void PhysicsWorld::SetShape(Entry& e) {
         case ShapeKind::Box: {
             const Vector3 h = e.shape.box.halfExtents;
             c = e.shape.box.center;
-            radius = h.magnitude();
+            if (root) radius = h.magnitude();
             thin = std::min({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)});
             break;
         }
@@ -198,13 +200,13 @@ void PhysicsWorld::SetShape(Entry& e) {
         case ShapeKind::Capsule:
             c = (e.shape.capsule.p0 + e.shape.capsule.p1) * 0.5f;
             thin = std::fabs(e.shape.capsule.radius);
-            radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
+            if (root) radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
             break;
     }
     // The ball the exact shape holds.
     e.ballAt = c;
     e.ball = thin;
-    if (e.linkCount == 1 && !e.deep) {
+    if (root) {
         // What a later turn in place needs to know of this pose.
         const Link& l = e.links[0];
         const float off = (c - l.p).magnitude();
