@@ -45,8 +45,7 @@ bool PhysicsWorld::SameKey(const float a[8], const float b[8]) {
     return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
 }
 
-int PhysicsWorld::ChangeOf(const Entry& e) const {
-    float key[8];
+int PhysicsWorld::ChangeOf(const Entry& e, float key[8]) const {
     e.collider->GeometryKey(key);
     if (!SameKey(key, e.key) || e.deep) return 2;
     const Transform* t = e.transform;
@@ -132,7 +131,7 @@ void PhysicsWorld::Snapshot(Entry& e) {
     e.deep = t != nullptr;
 }
 
-void PhysicsWorld::Refresh(int index) {
+void PhysicsWorld::Refresh(int index, const float* key) {
     Entry& e = entries_[index];
     // A different chain of parents may mean a different body or controller; beyond the recorded
     // links a change of parents cannot be told. The chain is compared and recorded in one walk.
@@ -148,7 +147,8 @@ void PhysicsWorld::Refresh(int index) {
     if (!wasDeep && oldCount < kMaxLinks && (t != nullptr || n != oldCount)) reparented = true;
     e.linkCount = n;
     e.deep = t != nullptr;
-    e.collider->GeometryKey(e.key);
+    if (key) std::memcpy(e.key, key, sizeof e.key);
+    else e.collider->GeometryKey(e.key);
 
     const Vector3 before = e.bounds.center;
     SetShape(e);
