@@ -144,7 +144,8 @@ int SpatialGrid::Add(const Bounds& bounds) {
     return id;
 }
 
-bool SpatialGrid::SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const {
+// Inlined: it runs on every move, and the call cost about as much as the test.
+[[gnu::always_inline]] inline bool SpatialGrid::SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const {
     // floor(s) == c exactly when c <= s < c + 1; the clamped border cells take the slow way.
     auto same = [&](float lo, float hi, int c0, int c1) {
         if (c0 <= -kCellLimit || c1 >= kCellLimit) return false;
