@@ -67,7 +67,7 @@ private:
     void FollowLandings();
     void Age(std::vector<Mark>& marks, float seconds) const;
     void Draw();
-    engine::Vector2 PopShift(float x, float y, float rise, float width, float height, const engine::RenderCamera& view,
+    engine::Vector2 PopShift(float x, float y, float rise, float width, float height, const engine::ScreenProjector& view,
                              float w, float h) const;
 
     bool started_ = false;

@@ -51,7 +51,7 @@ void EventSystem::Release(bool click, Vector2 at) {
 void EventSystem::Update() {
     if (current() != this) return;
     InputSystem* in = InputSystem::Current();
-    if (!in) return;
+    if (!in || in->primaryEvents().empty()) return;  // most frames: nothing to copy
     // A copy: a listener may load scenes or push input.
     const std::vector<PrimaryPointerEvent> events = in->primaryEvents();
     for (const PrimaryPointerEvent& e : events) {
