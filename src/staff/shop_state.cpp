@@ -68,19 +68,22 @@ std::string ShopZoneName(const UnlockArea& zone) {
     return parent ? parent->gameObject()->name() : zone.gameObject()->name();
 }
 
-void ReadShop(const ShopZones& zones, ObjShop& shop) {
+namespace {
+
+// The zones' part of a read; whether the list changed.
+bool ReadZones(const ShopZones& zones, std::list<ObjShopZone>& record) {
     // Worked out as entries first: read every frame, the record's list mostly stays as it was and is
     // only rebuilt when it changes.
     std::vector<ZoneEntry> next;
-    next.reserve(shop.zones.size() + zones.size());
+    next.reserve(record.size() + zones.size());
     // Bought stays bought, in the order bought; the newly bought follow.
-    for (const ObjShopZone& z : shop.zones)
+    for (const ObjShopZone& z : record)
         if (z.bought) next.push_back({&z.name, z.paid, true});
     for (const ShopZone& z : zones)
         if (const UnlockArea* area = z.area.get(); area && !area->gameObject()->activeSelf() && !Listed(next, z.name))
             next.push_back({&z.name, area->GoldForUnlock(), true});
     // Then what was paid into the others: read from those in sight, kept for the rest.
-    for (const ObjShopZone& z : shop.zones) {
+    for (const ObjShopZone& z : record) {
         const UnlockArea* area = Named(zones, z.name);
         if (!z.bought && !Listed(next, z.name) && (!area || !area->gameObject()->activeInHierarchy()))
             next.push_back({&z.name, z.paid, false});
@@ -91,12 +94,15 @@ void ReadShop(const ShopZones& zones, ObjShop& shop) {
         const int32_t in = area->GoldForUnlock() - area->RestGoldForUnlock;
         if (in > 0 && !Listed(next, z.name)) next.push_back({&z.name, in, false});
     }
-    if (!Same(next, shop.zones)) {
-        std::list<ObjShopZone> rebuilt;
-        for (const ZoneEntry& e : next) rebuilt.push_back({*e.name, e.paid, e.bought});
-        shop.zones = std::move(rebuilt);
-    }
+    if (Same(next, record)) return false;
+    std::list<ObjShopZone> rebuilt;
+    for (const ZoneEntry& e : next) rebuilt.push_back({*e.name, e.paid, e.bought});
+    record = std::move(rebuilt);
+    return true;
+}
 
+// The rest of a read: the tracks, the hires and the floor cash.
+void ReadTracksAndStaff(ObjShop& shop) {
     for (const ShopTrack& track : kShopTracks) {
         const int level = track.Level();
         if (level < 0) continue;
@@ -109,6 +115,27 @@ void ReadShop(const ShopZones& zones, ObjShop& shop) {
     if (const ::WorkerManager* roster = gm ? gm->WorkerManager() : nullptr)
         shop.staffHired = std::max(shop.staffHired, roster->WorkerCount());
     shop.floorCash = FloorCash();
+}
+
+}  // namespace
+
+void ShopReader::Read(const ShopZones& zones, ObjShop& shop) {
+    now_.clear();
+    for (const ShopZone& z : zones) {
+        const UnlockArea* area = z.area.get();
+        now_.push_back(area ? Seen{true, area->gameObject()->activeSelf(), area->gameObject()->activeInHierarchy(),
+                                   area->GoldForUnlock(), area->RestGoldForUnlock}
+                            : Seen{});
+    }
+    const bool same = settled_ && zonesOf_ == &zones && now_ == seen_ && shop.zones == *settled_;
+    if (!same) {
+        const bool changed = ReadZones(zones, shop.zones);
+        zonesOf_ = &zones;
+        seen_.swap(now_);
+        if (changed) settled_.reset();
+        else settled_ = shop.zones;
+    }
+    ReadTracksAndStaff(shop);
 }
 
 void RebuildShop(const ShopZones& zones, const ObjShop& shop) {
