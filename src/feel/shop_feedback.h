@@ -67,8 +67,8 @@ private:
     void FollowLandings();
     void Age(std::vector<Mark>& marks, float seconds) const;
     void Draw();
-    engine::Vector2 PopShift(float x, float y, float rise, float width, float height, const engine::ScreenProjector& view,
-                             float w, float h) const;
+    engine::Vector2 PopShift(float x, float y, float rise, float width, float height,
+                             const engine::ScreenProjector& view, float w, float h) const;
 
     bool started_ = false;
     int hand_ = 0;

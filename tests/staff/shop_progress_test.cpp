@@ -310,7 +310,10 @@ TEST_F(ShopProgressTest, TheRecordFollowsChangesAfterFramesThatChangedNothing) {
          [](const ObjShop& s) { return s.zones.size() == 1 && s.zones.front().paid == 10; }},
         {"the record's list emptied",
          [](ObjShop& s) { s.zones.clear(); },
-         [](const ObjShop& s) { return s.Zone("UnlockWashingMachineBack") && s.Zone("UnlockWashingMachineBack")->paid == 10; }},
+         [](const ObjShop& s) {
+             const ObjShopZone* z = s.Zone("UnlockWashingMachineBack");
+             return z && z->paid == 10;
+         }},
         {"a zone bought",
          [](ObjShop&) {
              Zone("UnlockWashingMachineBack")->RestGoldForUnlock = 0;

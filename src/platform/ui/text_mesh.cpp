@@ -23,7 +23,8 @@ bool TextMesh::ScreenPlacement(const RenderCamera& camera, float screenWidth, fl
     return ScreenPlacement(ScreenProjector(camera, screenWidth, screenHeight), screenHeight, point, pixelHeight);
 }
 
-bool TextMesh::ScreenPlacement(const ScreenProjector& view, float screenHeight, Vector2& point, float& pixelHeight) const {
+bool TextMesh::ScreenPlacement(const ScreenProjector& view, float screenHeight, Vector2& point,
+                               float& pixelHeight) const {
     const Vector3 p = transform()->position();
     const Vector3 up = view.camera().rotation * Vector3::up();
     const Vector3 a = view.WorldToScreenPoint(p);
