@@ -1,6 +1,7 @@
 // The laundry helper: claims, walks, reservations and the delivery time-out,
 // on the real navmesh with real machines and counters.
 #include "customers/customer.h"
+#include "player/universal_animator.h"
 #include "support/staff_fixture.h"
 
 using namespace engine;
@@ -228,6 +229,26 @@ TEST_F(HelperTest, WalkBlendFollowsTheAgent) {
     ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() == 0.0f; }, 20.0f));
     Step(1, kStep);
     EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 0.0f);
+}
+
+// The helper keeps its animation driver once found; a driver replaced
+// mid-walk is found again, and the blend follows the walk through it.
+TEST_F(HelperTest, WalkBlendFollowsTheAgentThroughANewAnimationDriver) {
+    LoadStaffShop(HelperObject("Bob", {-8, 0, -2}));
+    Helper* bob = GetHelper("Bob");
+    auto* anim = bob->GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    PutOnDropOff();
+    ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() > 0.1f; }, 3.0f));
+    Step(1, kStep);
+    ASSERT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f);
+
+    DestroyImmediate(bob->GetComponent<UniversalAnimator>());
+    anim->SetFloat("Blend", 0.0f);
+    ASSERT_NE(bob->gameObject()->AddComponent<UniversalAnimator>(), nullptr);
+    Step(1, kStep);
+    ASSERT_GT(bob->Agent()->velocity().magnitude(), 0.1f) << "still walking";
+    EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f) << "set through the new driver";
 }
 
 TEST_F(HelperTest, LoadsWhereItAlreadyStandsWhenWorkAppearsThere) {
