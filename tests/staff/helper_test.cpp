@@ -10,7 +10,19 @@ using customers_test::kStep;
 
 namespace {
 
-class HelperTest : public StaffTest {};
+class HelperTest : public StaffTest {
+protected:
+    // Bob walking to the dirty clothes put on the drop-off, one step on; his Animator.
+    void BobWalking(Helper*& bob, Animator*& anim) {
+        LoadStaffShop(HelperObject("Bob", {-8, 0, -2}));
+        bob = GetHelper("Bob");
+        anim = bob->GetComponent<Animator>();
+        ASSERT_NE(anim, nullptr);
+        PutOnDropOff();
+        ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() > 0.1f; }, 3.0f));
+        Step(1, kStep);
+    }
+};
 
 }  // namespace
 
@@ -218,13 +230,9 @@ TEST_F(HelperTest, TimeOutAtAFullMachineKeepsWaiting) {
 }
 
 TEST_F(HelperTest, WalkBlendFollowsTheAgent) {
-    LoadStaffShop(HelperObject("Bob", {-8, 0, -2}));
-    Helper* bob = GetHelper("Bob");
-    auto* anim = bob->GetComponent<Animator>();
-    ASSERT_NE(anim, nullptr);
-    PutOnDropOff();
-    ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() > 0.1f; }, 3.0f));
-    Step(1, kStep);
+    Helper* bob = nullptr;
+    Animator* anim = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BobWalking(bob, anim));
     EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f);
     ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() == 0.0f; }, 20.0f));
     Step(1, kStep);
@@ -234,13 +242,9 @@ TEST_F(HelperTest, WalkBlendFollowsTheAgent) {
 // The helper keeps its animation driver once found; a driver replaced
 // mid-walk is found again, and the blend follows the walk through it.
 TEST_F(HelperTest, WalkBlendFollowsTheAgentThroughANewAnimationDriver) {
-    LoadStaffShop(HelperObject("Bob", {-8, 0, -2}));
-    Helper* bob = GetHelper("Bob");
-    auto* anim = bob->GetComponent<Animator>();
-    ASSERT_NE(anim, nullptr);
-    PutOnDropOff();
-    ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() > 0.1f; }, 3.0f));
-    Step(1, kStep);
+    Helper* bob = nullptr;
+    Animator* anim = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BobWalking(bob, anim));
     ASSERT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f);
 
     DestroyImmediate(bob->GetComponent<UniversalAnimator>());
