@@ -95,7 +95,8 @@ void ShopFeedback::FollowStack() {
 void ShopFeedback::FollowMachines() {
     GameManager* gm = GameManager::Instance();
     ::ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
-    std::vector<const WashingMachine*> working;
+    std::vector<const WashingMachine*>& working = working_;
+    working.clear();
     if (producers)
         for (auto& ref : producers->WashingMachinesList())
             if (WashingMachine* m = ref.get(); m && m->isActiveAndEnabled() && m->IsWorking()) {

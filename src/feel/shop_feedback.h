@@ -77,6 +77,7 @@ private:
     long long money_ = 0;
     float sinceTick_ = 1.0f;
     std::map<const WashingMachine*, std::pair<engine::Ref<WashingMachine>, int>> hums_;
+    std::vector<const WashingMachine*> working_;  // this frame's, kept so its storage is reused
     std::map<const NewCounterProducer*, int> payments_;  // payments begun, as last seen
     int registersRung_ = 0;
     std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen
