@@ -30,6 +30,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/world.h"
+#include "sim/sim_find.h"
 
 namespace {
 
@@ -59,14 +60,16 @@ int Carried(const Collector& c, ECollectableItemType kind) {
 
 bool Active(const engine::Component* c) { return c && c->isActiveAndEnabled(); }
 
+}  // namespace
+
 // The floor's stations that are in play now (a locked machine is inactive).
-struct Shop {
+struct AutopilotShop {
     std::vector<WashingMachine*> machines;
     std::vector<CounterProducer*> drops;
     std::vector<NewCounterProducer*> picks;
     WasteBasket* basket = nullptr;
 
-    Shop(ProducerManager& roster, const AutopilotSight& sight) : basket(sight.basket.get()) {
+    AutopilotShop(ProducerManager& roster, const AutopilotSight& sight) : basket(sight.basket.get()) {
         for (auto& ref : roster.WashingMachinesList())
             if (Active(ref.get()) && ref->inputArea && ref->outputArea) machines.push_back(ref.get());
         for (auto& ref : roster.CounterProducersList())
@@ -80,6 +83,8 @@ struct Shop {
         return room;
     }
 };
+
+namespace {
 
 // Cash bundles at rest, nearest first.
 bool NearestCash(const AutopilotSight& sight, const engine::Vector3& from, engine::Vector3& out) {
@@ -111,10 +116,12 @@ bool Working(const Collector& c, bool output) {
 }
 
 // A carrier standing in `area` should stay while the area still works for it.
+// Whether it stands there is asked last: the bounds cost the most.
 bool StayAt(const Collector& c, const Producer* p, const CollectingArea* area, bool output) {
-    if (!p || !area || !c.IsInside(area) || !Working(c, output)) return false;
-    if (output) return !c.IsHandFull() && p->NowOutputAreaCount() > 0;
-    return Carried(c, area->CollectableItemType()) > 0 && !p->IsInputAreaFull();
+    if (!p || !area || !Working(c, output)) return false;
+    const bool wanted = output ? !c.IsHandFull() && p->NowOutputAreaCount() > 0
+                               : Carried(c, area->CollectableItemType()) > 0 && !p->IsInputAreaFull();
+    return wanted && c.IsInside(area);
 }
 
 // The nearest of `list` that `ok` accepts, with the area `areaOf` gives.
@@ -134,14 +141,14 @@ bool Nearest(const std::vector<T*>& list, const engine::Vector3& here, Ok ok, Ar
 }
 
 // Whether an area the player stands in is still loading or unloading for it.
-bool StayHere(const Collector& c, const Shop& shop) {
+bool StayHere(const Collector& c, const AutopilotShop& shop) {
     const bool cleanInHand = Carried(c, ECollectableItemType::CleanCloth) > 0;
     const bool dirtyInHand = Carried(c, ECollectableItemType::DirtyCloth) > 0;
     for (CounterProducer* d : shop.drops)
-        if (StayAt(c, d, d->outputArea.get(), true) && !cleanInHand) return true;
+        if (!cleanInHand && StayAt(c, d, d->outputArea.get(), true)) return true;
     for (WashingMachine* m : shop.machines) {
         if (StayAt(c, m, m->inputArea.get(), false)) return true;
-        if (StayAt(c, m, m->outputArea.get(), true) && !dirtyInHand) return true;
+        if (!dirtyInHand && StayAt(c, m, m->outputArea.get(), true)) return true;
     }
     for (NewCounterProducer* p : shop.picks)
         if (StayAt(c, p, p->inputArea.get(), false)) return true;
@@ -159,23 +166,24 @@ void AutopilotSight::Refresh(float dt) {
     // Only the zones a level's goal asks for: on a level without a goal the
     // money stays with the player.
     zones.clear();
-    for (LevelGoal* goal : engine::FindObjectsOfType<LevelGoal>(true))
+    for (LevelGoal* goal : SimFind<LevelGoal>::Of().All(true))
         for (const auto& ref : goal->unlockAreas)
             if (ref) zones.push_back(ref);
+    // Loose cash, in the order of the objects: an object's first item is the
+    // one it is taken for, and objects and their items are made in the same order.
     cash.clear();
-    for (engine::GameObject* go : engine::World::Current()->objects()) {
-        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
-        auto* item = go->GetComponent<CollectableItem>();
-        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money)
-            cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
+    for (CollectableItem* item : SimFind<CollectableItem>::Of().All()) {
+        if (item->IsCollected() || item->CollectableItemType() != ECollectableItemType::Money) continue;
+        engine::GameObject* go = item->gameObject();
+        if (go->GetComponent<CollectableItem>() == item) cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
     }
-    basket = engine::FindObjectOfType<WasteBasket>();
-    panel = engine::FindObjectOfType<UITarget>(true);
-    hr = engine::FindObjectOfType<HR>();
-    director = engine::FindObjectOfType<Director>();
-    controller = engine::FindObjectOfType<GameController>(true);
-    winPanel = engine::FindObjectOfType<UIGameWin>(true);
-    preparePanel = engine::FindObjectOfType<UIGamePrepare>(true);
+    basket = SimFind<WasteBasket>::Of().First();
+    panel = SimFind<UITarget>::Of().First(true);
+    hr = SimFind<HR>::Of().First();
+    director = SimFind<Director>::Of().First();
+    controller = SimFind<GameController>::Of().First(true);
+    winPanel = SimFind<UIGameWin>::Of().First(true);
+    preparePanel = SimFind<UIGamePrepare>::Of().First(true);
 }
 
 Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile) { g_current = this; }
@@ -193,7 +201,7 @@ bool Autopilot::ChooseTarget(Target& target) {
     ::Collector* c = player ? player->Collector() : nullptr;
     ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
     if (!c || !roster) return false;
-    const Shop shop(*roster, sight_);
+    const AutopilotShop shop(*roster, sight_);
 
     // Keep at an area that is still working for us, while the hands change:
     // standing where two areas overlap, the collector works at one of them
@@ -202,12 +210,10 @@ bool Autopilot::ChooseTarget(Target& target) {
     const engine::Vector3 here = player->transform()->position();
     bool stand = false;
     if (ChooseShopping(here, target, stand)) return !stand;
-    return ChooseWork(*c, here, target);
+    return ChooseWork(*c, shop, here, target);
 }
 
-bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Target& target) {
-    GameManager* gm = GameManager::Instance();
-    const Shop shop(*gm->ProducerManager(), sight_);
+bool Autopilot::ChooseWork(const Collector& c, const AutopilotShop& shop, const engine::Vector3& here, Target& target) {
     const int dirty = Carried(c, ECollectableItemType::DirtyCloth);
     const int clean = Carried(c, ECollectableItemType::CleanCloth);
     const bool room = !c.IsHandFull();

@@ -60,6 +60,7 @@ class UITarget;
 class UnlockArea;
 class WashingMachine;
 class WasteBasket;
+struct AutopilotShop;
 
 // What the autopilot looks up in the scene, looked up again twice a second
 // (a search of the whole scene every frame would cost more than the game).
@@ -111,7 +112,7 @@ private:
     void ReactLate(float dt, bool& go, Target& target);
     // Where to go this frame, or false to stand still.
     bool ChooseTarget(Target& target);
-    bool ChooseWork(const Collector& c, const engine::Vector3& here, Target& target);
+    bool ChooseWork(const Collector& c, const AutopilotShop& shop, const engine::Vector3& here, Target& target);
     void Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to);
     void Release(engine::HeadlessHost& host);
     void WatchHeadway(const Collector& c, float dt);

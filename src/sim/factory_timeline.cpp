@@ -6,6 +6,7 @@
 #include "factory/parts_producer.h"
 #include "factory/truck_producer.h"
 #include "platform/world.h"
+#include "sim/sim_find.h"
 
 FactoryTimeline& FactoryTimeline::Current() {
     static FactoryTimeline timeline;
@@ -17,15 +18,15 @@ void FactoryTimeline::Reset() { *this = FactoryTimeline(); }
 FactoryTimeline::Counts FactoryTimeline::StationTotals(bool* anyStation) {
     Counts c{};
     bool any = false;
-    for (PartsProducer* p : engine::FindObjectsOfType<PartsProducer>(true)) {
+    for (PartsProducer* p : SimFind<PartsProducer>::Of().All(true)) {
         c[PartsMade] += p->PartsMade();
         any = true;
     }
-    for (PackageProducer* p : engine::FindObjectsOfType<PackageProducer>(true)) {
+    for (PackageProducer* p : SimFind<PackageProducer>::Of().All(true)) {
         c[BoxesPacked] += p->BoxesMade();
         any = true;
     }
-    for (TruckProducer* t : engine::FindObjectsOfType<TruckProducer>(true)) {
+    for (TruckProducer* t : SimFind<TruckProducer>::Of().All(true)) {
         c[BoxesShipped] += t->BoxesSwallowed();
         c[TruckBundles] += t->BundlesThrown();
         any = true;

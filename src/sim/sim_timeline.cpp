@@ -12,6 +12,7 @@
 #include "flow/game_controller.h"
 #include "flow/game_level_manager.h"
 #include "platform/engine.h"
+#include "sim/sim_find.h"
 #include "player/player_move2.h"
 #include "staff/hr.h"
 #include "staff/shop_state.h"
@@ -58,9 +59,10 @@ void SimTimeline::Sample(double simSeconds, bool force) {
         lockedUnlocks_.clear();
         helpers_ = -1;
     }
-    controller_ = engine::FindObjectOfType<GameController>(true);
+    controller_ = SimFind<GameController>::Of().First(true);
+    // Named once a search: the name is looked at every step.
     zones_.clear();
-    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) zones_.push_back(zone);
+    for (UnlockArea* zone : SimFind<UnlockArea>::Of().All(true)) zones_.push_back({zone, ShopZoneName(*zone)});
     NoteServed(simSeconds);
     NotePurchases(simSeconds);
 }
@@ -77,10 +79,10 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
     }
     // A zone is bought when its unlock hides its own object (a zone not yet
     // in sight hides only its parent).
-    for (const auto& ref : zones_) {
-        const UnlockArea* zone = ref.get();
+    for (const Zone& z : zones_) {
+        const UnlockArea* zone = z.area.get();
         if (!zone) continue;
-        const std::string what = ShopZoneName(*zone);
+        const std::string& what = z.name;
         if (zone->gameObject()->activeSelf()) lockedUnlocks_[what] = zone->GoldForUnlock();
         else if (auto it = lockedUnlocks_.find(what); it != lockedUnlocks_.end()) {
             Buy(t, "unlock", what, it->second);
@@ -92,7 +94,7 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
 namespace {
 long long ServedByLoadedSpawners() {
     long long now = 0;
-    for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) now += s->ServedCount();
+    for (CustomerProducer* s : SimFind<CustomerProducer>::Of().All(true)) now += s->ServedCount();
     return now;
 }
 }  // namespace
@@ -145,7 +147,7 @@ void SimTimeline::NotePurchases(double t) {
         helpers_ = hired;
         mostHelpers_ = std::max(mostHelpers_, hired);
         hirePrice_ = staff->GoldForHire();
-        const HR* hr = engine::FindObjectOfType<HR>();
+        const HR* hr = SimFind<HR>::Of().First();
         level("staff speed", staff->WorkerSpeedLevel(), hr ? hr->RestGoldForSpeed : 0);
         level("staff capacity", staff->WorkerCapacityLevel(), hr ? hr->RestGoldForCapacity : 0);
     }

@@ -11,6 +11,7 @@
 #include "floor/washing_machine.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
+#include "sim/sim_find.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
 #include "upgrades/level_goal.h"
@@ -40,9 +41,9 @@ void Note(double t) {
     book.nextSample = t + SimTimeline::kSampleSeconds;
     const size_t window = SimTimeline::WindowOf(t);
     // A machine bought by the purchase that won the level was never in play.
-    const LevelGoal* goal = engine::FindObjectOfType<LevelGoal>();
+    const LevelGoal* goal = SimFind<LevelGoal>::Of().First();
     const bool won = goal && goal->IsComplete();
-    for (WashingMachine* m : engine::FindObjectsOfType<WashingMachine>()) {
+    for (WashingMachine* m : SimFind<WashingMachine>::Of().All()) {
         if (won && !book.perWindow.contains(m->gameObject()->name())) continue;
         const std::string& name = m->gameObject()->name();
         const long long now = m->WashedCount();
