@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "customers/counter_producer.h"
@@ -62,20 +63,25 @@ bool Active(const engine::Component* c) { return c && c->isActiveAndEnabled(); }
 
 }  // namespace
 
-// The floor's stations that are in play now (a locked machine is inactive).
+// The floor's stations that are in play now (a locked machine is inactive),
+// looked at once a frame; kept by the autopilot so the lists keep their room.
 struct AutopilotShop {
     std::vector<WashingMachine*> machines;
     std::vector<CounterProducer*> drops;
     std::vector<NewCounterProducer*> picks;
     WasteBasket* basket = nullptr;
 
-    AutopilotShop(ProducerManager& roster, const AutopilotSight& sight) : basket(sight.basket.get()) {
+    void Look(ProducerManager& roster, const AutopilotSight& sight) {
+        basket = sight.basket.get();
+        machines.clear();
+        drops.clear();
+        picks.clear();
         for (auto& ref : roster.WashingMachinesList())
-            if (Active(ref.get()) && ref->inputArea && ref->outputArea) machines.push_back(ref.get());
+            if (WashingMachine* m = ref.get(); Active(m) && m->inputArea && m->outputArea) machines.push_back(m);
         for (auto& ref : roster.CounterProducersList())
-            if (Active(ref.get()) && ref->outputArea) drops.push_back(ref.get());
+            if (CounterProducer* d = ref.get(); Active(d) && d->outputArea) drops.push_back(d);
         for (auto& ref : roster.NewCounterProducersList())
-            if (Active(ref.get()) && ref->inputArea) picks.push_back(ref.get());
+            if (NewCounterProducer* p = ref.get(); Active(p) && p->inputArea) picks.push_back(p);
     }
     int MachineRoom() const {
         int room = 0;
@@ -186,7 +192,9 @@ void AutopilotSight::Refresh(float dt) {
     preparePanel = SimFind<UIGamePrepare>::Of().First(true);
 }
 
-Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile) { g_current = this; }
+Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile), shop_(std::make_unique<AutopilotShop>()) {
+    g_current = this;
+}
 
 Autopilot::~Autopilot() {
     if (g_current == this) g_current = nullptr;
@@ -201,7 +209,8 @@ bool Autopilot::ChooseTarget(Target& target) {
     ::Collector* c = player ? player->Collector() : nullptr;
     ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
     if (!c || !roster) return false;
-    const AutopilotShop shop(*roster, sight_);
+    shop_->Look(*roster, sight_);
+    const AutopilotShop& shop = *shop_;
 
     // Keep at an area that is still working for us, while the hands change:
     // standing where two areas overlap, the collector works at one of them

@@ -35,6 +35,7 @@
 // whether it hires. What it notes of a run (the start money) lives with the
 // autopilot object, one per run.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,7 @@ private:
     float planHeld_ = 0.0f;
     Errand errand_;
     AutopilotSight sight_;
+    std::unique_ptr<AutopilotShop> shop_;  // the stations in play this frame (ChooseTarget)
     float stationCooldown_ = 0.0f;
     bool wonLevel_ = false;  // a level was won: start the next one
 
