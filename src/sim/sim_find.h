@@ -63,7 +63,12 @@ private:
             if ((!includeInactive && !go->activeInHierarchy()) || go->destroyQueued()) continue;
             if (!f(t)) break;
         }
-        if (gone) std::erase_if(found_, [](const engine::Ref<T>& r) { return !r; });
+        if (gone) Prune();
+    }
+
+    void Prune() {
+        std::erase_if(found_, [](const engine::Ref<T>& r) { return !r; });
+        pruneAt_ = 2 * found_.size() + 16;
     }
 
     // Brings the list up to the World's components now; false without a World.
@@ -74,6 +79,7 @@ private:
         if (world != world_ || !anchor_) {
             world_ = world;
             found_.clear();
+            pruneAt_ = 16;
             seen_ = 0;
             anchor_ = nullptr;
             for (engine::Component* c : all)
@@ -90,6 +96,8 @@ private:
             seen_ = c->sequence();
             if (T* t = engine::detail::CastComponent<T>(c)) found_.emplace_back(t);
         }
+        // A look that stops at the first match leaves the gone behind it: the list stays within twice the live.
+        if (found_.size() >= pruneAt_) Prune();
         return true;
     }
 
@@ -97,4 +105,5 @@ private:
     engine::Ref<engine::Component> anchor_;
     unsigned long long seen_ = 0;  // the sequence of the last component looked at
     std::vector<engine::Ref<T>> found_;
+    size_t pruneAt_ = 16;
 };
