@@ -10,8 +10,10 @@
 // asked at every look, so a look answers what the engine's find would, in
 // the same order.
 //
-// Another World, or the loss of the component vouching for this one (the
-// first of its list at the last full search), starts a full search again.
+// A World is known by its address and by one of its components that still
+// lives (the first of its list at the last full search): a World built where
+// a dead one was has none of the dead one's components. Another World, or the
+// loss of that component, starts a full search again.
 #pragma once
 #include <vector>
 
