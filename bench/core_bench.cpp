@@ -1,6 +1,6 @@
 // Frame overhead of the engine core: per-component Update dispatch against a
-// plain loop of virtual calls over the same objects, routine resumes, and
-// Instantiate of a 20-object prefab.
+// plain loop of virtual calls over the same objects, routine resumes,
+// Instantiate of a 20-object prefab, and world positions down a carried stack.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
@@ -80,5 +80,33 @@ void BM_Instantiate20ObjectPrefab(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate20ObjectPrefab);
+
+// A carrier that moves every frame with a stack of items 8 deep under it,
+// each read for its world position and rotation (what physics does per collider).
+void BM_CarriedStackWorldPositions(benchmark::State& state) {
+    World world;
+    world.SetHeadless(true);
+    Transform* carrier = GameObject::Create("carrier")->transform();
+    std::vector<Transform*> items;
+    Transform* under = carrier;
+    for (int i = 0; i < 8; ++i) {
+        Transform* t = GameObject::Create("item")->transform();
+        t->SetParent(under, false);
+        t->setLocalPosition({0, 0.3f, 0});
+        t->setLocalEulerAngles({0, 5.0f * i, 0});
+        items.push_back(t);
+        under = t;
+    }
+    float x = 0;
+    for (auto _ : state) {
+        carrier->setPosition({x += 0.01f, 0, 0});
+        for (Transform* t : items) {
+            benchmark::DoNotOptimize(t->position());
+            benchmark::DoNotOptimize(t->rotation());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(items.size()));
+}
+BENCHMARK(BM_CarriedStackWorldPositions);
 
 }  // namespace

@@ -111,20 +111,30 @@ private:
 
 namespace detail {
 // A checked down-cast that asks the runtime once per pair of classes: lookups
-// by type walk every component of an object, and most of them miss.
-template <class T> T* CastComponent(Component* c) {
-    thread_local std::vector<unsigned char> known;  // by type slot: 0 not asked, 1 is a T, 2 is not
+// by type walk every component of an object, and most of them miss. The
+// answers sit in a small table per target class (0 not asked, 1 is a T,
+// 2 is not); the rare class past its end asks every time.
+template <class T> struct CastAnswers {
+    static constexpr size_t kSize = 256;
+    static thread_local unsigned char known[kSize];  // zero-initialised: no guard on access
+};
+template <class T> thread_local unsigned char CastAnswers<T>::known[CastAnswers<T>::kSize];
+
+template <class T> [[gnu::noinline]] T* CastComponentSlow(Component* c, size_t slot) {
+    T* t = dynamic_cast<T*>(c);
+    if (slot < CastAnswers<T>::kSize) CastAnswers<T>::known[slot] = t ? 1 : 2;
+    return t;
+}
+
+template <class T> inline T* CastComponent(Component* c) {
     const auto slot = static_cast<size_t>(c->typeSlot());
-    const unsigned char k = slot < known.size() ? known[slot] : 0;
+    const unsigned char k = slot < CastAnswers<T>::kSize ? CastAnswers<T>::known[slot] : 0;
     if (k == 2) return nullptr;
     if (k == 1) {
         if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
         else return dynamic_cast<T*>(c);
     }
-    T* t = dynamic_cast<T*>(c);
-    if (slot >= known.size()) known.resize(slot + 1, 0);
-    known[slot] = t ? 1 : 2;
-    return t;
+    return CastComponentSlow<T>(c, slot);
 }
 }  // namespace detail
 

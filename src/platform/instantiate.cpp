@@ -1,7 +1,8 @@
 // Instantiate: a deep copy of an object and its subtree.
 //
 // Every component is created anew from the type registry and its settings
-// are copied through Reflect (run-time state is not copied). A reference in
+// are copied through Reflect (run-time state is not copied), field to field
+// on a tape that gives what a JSON write and read would (reflect_tape.h). A reference in
 // the copy that pointed into the original's subtree is re-pointed to the
 // matching part of the copy; references outside it are kept. The copy keeps
 // the original's activeSelf; its name gets " (Clone)".
@@ -10,6 +11,7 @@
 #include "platform/game_object.h"
 #include "platform/json_reflect.h"
 #include "platform/log.h"
+#include "platform/reflect_tape.h"
 #include "platform/scene_manager.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
@@ -25,16 +27,23 @@ public:
         w->SuspendActivation();
         GameObject* root = CopyTree(original, parent, map, pairs);
         root->setName(original->name() + " (Clone)");
+        ReflectTape tape;
+        const ReflectTape::RefMapper repoint = [&map](RefBase& ref, Handle h) {
+            Object* target = Object::Resolve(h);
+            auto it = map.find(target);
+            ref.Set(it != map.end() ? it->second : target);
+        };
         for (auto& [src, dst] : pairs) {
+            // Straight from field to field; through JSON only where the two could differ.
+            tape.Clear();
+            tape.Record(*src);
+            if (tape.Play(*dst, repoint)) continue;
             nlohmann::json fields;
             JsonWriter writer(fields);
             src->Reflect(writer);
-            JsonReader::RefResolver resolver = [&map](RefBase& ref, const nlohmann::json& v, const RefType&) {
+            JsonReader::RefResolver resolver = [&repoint](RefBase& ref, const nlohmann::json& v, const RefType&) {
                 if (!v.is_array() || v.size() != 2) return std::string("bad copied reference");
-                Handle h{v[0].get<uint32_t>(), v[1].get<uint32_t>()};
-                Object* target = Object::Resolve(h);
-                auto it = map.find(target);
-                ref.Set(it != map.end() ? it->second : target);
+                repoint(ref, Handle{v[0].get<uint32_t>(), v[1].get<uint32_t>()});
                 return std::string();
             };
             JsonReader reader(fields, resolver, [](const std::string& e) { LogError("Instantiate: " + e); },

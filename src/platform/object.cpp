@@ -3,12 +3,13 @@
 #include <vector>
 
 namespace engine {
+namespace detail {
+HandleTableView g_handleTable;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 reserved for "no object"
@@ -16,9 +17,10 @@ struct Table {
     size_t live = 0;
 };
 
+// Never destroyed: the inline Resolve may still read it while statics go.
 Table& T() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 }  // namespace
@@ -32,6 +34,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        detail::g_handleTable = {t.slots.data(), static_cast<uint32_t>(t.slots.size())};
     }
     t.slots[index].object = this;
     handle_ = Handle{index, t.slots[index].generation};
@@ -45,14 +48,6 @@ Object::~Object() {
     ++s.generation;
     t.free.push_back(handle_.index);
     --t.live;
-}
-
-Object* Object::Resolve(Handle h) {
-    if (h.index == 0) return nullptr;
-    Table& t = T();
-    if (h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return T().live; }

@@ -18,6 +18,22 @@ struct Handle {
     bool operator==(const Handle&) const = default;
 };
 
+class Object;
+
+namespace detail {
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// A view of the handle table (object.cpp owns it) for the inline Resolve:
+// every Ref access goes through it. Zero until the first object is made.
+struct HandleTableView {
+    const HandleSlot* slots = nullptr;
+    uint32_t size = 0;
+};
+extern HandleTableView g_handleTable;
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -29,7 +45,12 @@ public:
     int GetInstanceID() const { return static_cast<int>(handle_.index); }
 
     // The live object behind a handle, or nullptr once it was destroyed.
-    static Object* Resolve(Handle h);
+    static Object* Resolve(Handle h) {
+        const detail::HandleTableView& t = detail::g_handleTable;
+        if (h.index == 0 || h.index >= t.size) return nullptr;
+        const detail::HandleSlot& s = t.slots[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
     static size_t LiveCount();
 
 private:

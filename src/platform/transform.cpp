@@ -15,15 +15,19 @@ Vector3 Transform::position() const {
 }
 
 void Transform::setPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    Assign(localPosition_, parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p, kMatrices);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (!(valid_ & kRotation)) {
+        rotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+        valid_ |= kRotation;  // on roots too: the invariant needs it
+    }
+    return rotation_;
 }
 
 void Transform::setRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    Assign(localRotation_, parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized(), kAll);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -32,9 +36,21 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (!(valid_ & kMatrix)) {
+        Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_ ? parent_->localToWorldMatrix() * m : m;
+        valid_ |= kMatrix;
+    }
+    return localToWorld_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+    if (!(valid_ & kInverse)) {
+        worldToLocal_ = localToWorldMatrix().inverse();
+        valid_ |= kInverse;
+    }
+    return worldToLocal_;
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
@@ -129,6 +145,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         sm.DetachRoot(go);
     }
     parent_ = newParent;
+    Invalidate(kAll);
     if (newParent) {
         newParent->children_.push_back(this);
         go->SetSceneHandleTree(newParent->gameObject()->sceneHandle_);
@@ -140,7 +157,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         setRotation(wr);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safe = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-        localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+        setLocalScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
     }
     go->RefreshActivation();
 }

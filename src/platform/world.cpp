@@ -28,8 +28,10 @@ World::~World() {
     updateList_.clear();
     lateList_.clear();
     components_.clear();
+    bySlot_.clear();
     objects_.clear();
     owned_.clear();
+    systemById_.clear();
     systems_.clear();
     scenes_.reset();
     g_current = saved == this ? previous_ : saved;
@@ -39,8 +41,14 @@ World::~World() {
 World* World::Current() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
-void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
-    systemIndex_[t] = systems_.size();
+size_t World::NextSystemId() {
+    static size_t next = 0;
+    return next++;
+}
+
+void World::AddSystem(size_t id, std::unique_ptr<WorldSystem> s) {
+    if (id >= systemById_.size()) systemById_.resize(id + 1, nullptr);
+    systemById_[id] = s.get();
     systems_.push_back(std::move(s));
 }
 
@@ -60,6 +68,16 @@ void World::RegisterComponent(Component* c) {
     c->sequence_ = NextSequence();
     c->worldIndex_ = static_cast<long>(components_.size());
     components_.push_back(c);
+    const auto slot = static_cast<size_t>(c->typeSlot());
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1);
+    bySlot_[slot].push_back(c);
+}
+
+void World::RemoveFromSlot(Component* c) {
+    auto& v = bySlot_[static_cast<size_t>(c->typeSlot())];
+    // From the back: most objects that die are young.
+    auto it = std::find(v.rbegin(), v.rend(), c);
+    if (it != v.rend()) v.erase(std::next(it).base());
 }
 
 void World::QueueStart(Component* c) {
@@ -72,11 +90,11 @@ void World::RemoveFromUpdates(Component* c) {
     if (c->updateIndex_ >= 0 && c->updateIndex_ < static_cast<long>(updateList_.size()) &&
         updateList_[c->updateIndex_] == c) {
         updateList_[c->updateIndex_] = nullptr;
-        updateListDirty_ = true;
+        firstUpdateHole_ = std::min(firstUpdateHole_, static_cast<size_t>(c->updateIndex_));
     }
     if (c->lateIndex_ >= 0 && c->lateIndex_ < static_cast<long>(lateList_.size()) && lateList_[c->lateIndex_] == c) {
         lateList_[c->lateIndex_] = nullptr;
-        updateListDirty_ = true;
+        firstLateHole_ = std::min(firstLateHole_, static_cast<size_t>(c->lateIndex_));
     }
     c->updateIndex_ = -1;
     c->lateIndex_ = -1;
@@ -109,18 +127,28 @@ void World::RunStarts() {
     MergeUpdateList();
 }
 
-// Merges the sorted batch `add` into the sorted `list` (holes removed first).
-static void MergeInto(std::vector<Component*>& list, const std::vector<Component*>& add) {
+// Brings a sorted update list up to date from `from` (its first hole, or
+// kNoHole): drops the holes, merges the sorted batch `add` in and renumbers
+// the members that moved. The part before both stays as it is: it has no
+// holes, and every new member sorts after it.
+template <class Slot>
+static void Refresh(std::vector<Component*>& list, size_t from, const std::vector<Component*>& add, Slot slot) {
     auto before = [](Component* a, Component* b) { return Before(a, a->sequence(), b, b->sequence()); };
-    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-    size_t mid = list.size();
-    list.insert(list.end(), add.begin(), add.end());
-    std::inplace_merge(list.begin(), list.begin() + mid, list.end(), before);
+    from = std::min(from, list.size());
+    list.erase(std::remove(list.begin() + static_cast<long>(from), list.end(), nullptr), list.end());
+    if (!add.empty()) {
+        const size_t mid = list.size();
+        const size_t at = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), add.front(), before) - list.begin());
+        from = std::min(from, at);
+        list.insert(list.end(), add.begin(), add.end());
+        std::inplace_merge(list.begin() + static_cast<long>(at), list.begin() + static_cast<long>(mid), list.end(), before);
+    }
+    for (size_t i = from; i < list.size(); ++i) slot(list[i]) = static_cast<long>(i);
 }
 
 void World::MergeUpdateList() {
+    std::vector<Component*> add, addLate;
     if (!newlyStarted_.empty()) {
-        std::vector<Component*> add, addLate;
         for (Handle h : newlyStarted_)
             if (auto* c = static_cast<Component*>(Object::Resolve(h))) {
                 unsigned cb = c->FrameCallbacks();
@@ -131,17 +159,12 @@ void World::MergeUpdateList() {
         auto before = [](Component* a, Component* b) { return Before(a, a->sequence(), b, b->sequence()); };
         std::sort(add.begin(), add.end(), before);
         std::sort(addLate.begin(), addLate.end(), before);
-        MergeInto(updateList_, add);
-        MergeInto(lateList_, addLate);
-        updateListDirty_ = true;
     }
-    if (updateListDirty_) {
-        updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr), updateList_.end());
-        lateList_.erase(std::remove(lateList_.begin(), lateList_.end(), nullptr), lateList_.end());
-        for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = static_cast<long>(i);
-        for (size_t i = 0; i < lateList_.size(); ++i) lateList_[i]->lateIndex_ = static_cast<long>(i);
-        updateListDirty_ = false;
-    }
+    if (firstUpdateHole_ != kNoHole || !add.empty())
+        Refresh(updateList_, firstUpdateHole_, add, [](Component* c) -> long& { return c->updateIndex_; });
+    if (firstLateHole_ != kNoHole || !addLate.empty())
+        Refresh(lateList_, firstLateHole_, addLate, [](Component* c) -> long& { return c->lateIndex_; });
+    firstUpdateHole_ = firstLateHole_ = kNoHole;
 }
 
 void World::Step(float dt) {
@@ -280,7 +303,7 @@ void World::ResumeRoutines(bool endOfFrame) {
     unsigned long long serial = ++phaseSerial_;
     size_t n = tasks_.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineTask> t = tasks_[i];
+        RoutineTask* t = tasks_[i].get();  // shared only to resume: most tasks wait on
         if (t->done || t->running || t->suspendSerial >= serial) continue;
         bool go = false;
         switch (t->wait) {
@@ -291,7 +314,7 @@ void World::ResumeRoutines(bool endOfFrame) {
             case WaitKind::Until: go = !endOfFrame && (!t->predicate || t->predicate()); break;
             case WaitKind::None: go = false; break;
         }
-        if (go) ResumeTask(t);
+        if (go) ResumeTask(std::shared_ptr<RoutineTask>(tasks_[i]));  // a copy: tasks_ may grow meanwhile
     }
     if (!endOfFrame) return;
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t->done; }), tasks_.end());
@@ -404,6 +427,7 @@ void World::DestroyNow(GameObject* go) {
         auto& v = p->children_;
         v.erase(std::remove(v.begin(), v.end(), t), v.end());
         t->parent_ = nullptr;
+        t->Invalidate(Transform::kAll);
     } else {
         scenes_->DetachRoot(go);
     }
@@ -414,14 +438,15 @@ void World::DestroyNow(GameObject* go) {
             if (c->worldIndex_ >= 0 && c->worldIndex_ < static_cast<long>(components_.size()) &&
                 components_[c->worldIndex_] == c.get()) {
                 components_[c->worldIndex_] = nullptr;
-                componentsDirty_ = true;
+                firstComponentHole_ = std::min(firstComponentHole_, static_cast<size_t>(c->worldIndex_));
+                RemoveFromSlot(c.get());
             }
         }
         g->transform_->children_.clear();
         long idx = g->worldIndex_;
         if (idx >= 0 && idx < static_cast<long>(objects_.size()) && objects_[idx] == g) {
             objects_[idx] = nullptr;
-            objectsDirty_ = true;
+            firstObjectHole_ = std::min(firstObjectHole_, static_cast<size_t>(idx));
             owned_[idx].reset();
         }
     }
@@ -445,7 +470,8 @@ void World::DestroyComponentNow(Component* c) {
     if (c->worldIndex_ >= 0 && c->worldIndex_ < static_cast<long>(components_.size()) &&
         components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
-        componentsDirty_ = true;
+        firstComponentHole_ = std::min(firstComponentHole_, static_cast<size_t>(c->worldIndex_));
+        RemoveFromSlot(c);
     }
     auto& v = go->components_;
     for (auto it = v.begin(); it != v.end(); ++it)
@@ -457,9 +483,9 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::Compact() {
     MergeUpdateList();
-    if (objectsDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < objects_.size(); ++r) {
+    if (firstObjectHole_ != kNoHole) {
+        size_t w = firstObjectHole_;
+        for (size_t r = w; r < objects_.size(); ++r) {
             if (!objects_[r]) continue;
             objects_[w] = objects_[r];
             owned_[w] = std::move(owned_[r]);
@@ -468,18 +494,18 @@ void World::Compact() {
         }
         objects_.resize(w);
         owned_.resize(w);
-        objectsDirty_ = false;
+        firstObjectHole_ = kNoHole;
     }
-    if (componentsDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < components_.size(); ++r) {
+    if (firstComponentHole_ != kNoHole) {
+        size_t w = firstComponentHole_;
+        for (size_t r = w; r < components_.size(); ++r) {
             if (!components_[r]) continue;
             components_[w] = components_[r];
             components_[w]->worldIndex_ = static_cast<long>(w);
             ++w;
         }
         components_.resize(w);
-        componentsDirty_ = false;
+        firstComponentHole_ = kNoHole;
     }
 }
 

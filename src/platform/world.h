@@ -17,6 +17,7 @@
 // Exactly one World is current (the most recently constructed live one);
 // the static facades (Time, Application, Random, SceneManager, finds) use it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,16 +82,16 @@ public:
 
     // A system of type S, created on first use; systems run in creation order.
     template <class S> S& GetSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+        if (S* s = FindSystem<S>()) return *s;
         auto sys = std::make_unique<S>();
         S& ref = *sys;
-        AddSystem(std::type_index(typeid(S)), std::move(sys));
+        AddSystem(SystemId<S>(), std::move(sys));
         return ref;
     }
+    // Looked up many times a frame: by a small number per system class, not by hashing its type.
     template <class S> S* FindSystem() {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+        const size_t id = SystemId<S>();
+        return id < systemById_.size() ? static_cast<S*>(systemById_[id]) : nullptr;
     }
     const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
 
@@ -121,6 +122,10 @@ public:
     void RequestQuit() { quitRequested_ = true; }
 
 
+    // Every live component that is a T, in creation order, to `visit(T*, Component*)`
+    // until it returns false (the finds by type).
+    template <class T, class F> void VisitOfType(F visit) const;
+
     // Engine internals (used by GameObject, Component, SceneManager).
     void RegisterObject(GameObject* go);
     void RegisterComponent(Component* c);
@@ -141,7 +146,12 @@ public:
 
 private:
     friend class Routine;
-    void AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s);
+    static size_t NextSystemId();
+    template <class S> static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+    void AddSystem(size_t id, std::unique_ptr<WorldSystem> s);
     void RunPhase(FramePhase p);
     void RunStarts();
     void MergeUpdateList();
@@ -166,19 +176,27 @@ private:
     unsigned long long phaseSerial_ = 0;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, size_t> systemIndex_;
+    std::vector<WorldSystem*> systemById_;  // by SystemId; null where this world has none
 
+    static constexpr size_t kNoHole = static_cast<size_t>(-1);
     std::vector<std::unique_ptr<GameObject>> owned_;  // parallel to objects_
     std::vector<GameObject*> objects_;
     std::vector<Component*> components_;
-    bool objectsDirty_ = false;
-    bool componentsDirty_ = false;
+    // The same by class (type slot), each in creation order: finds by type
+    // visit only the classes that match, not every component.
+    std::vector<std::vector<Component*>> bySlot_;
+    void RemoveFromSlot(Component* c);
+    // The first hole in each list (kNoHole: none): holes are mostly recent
+    // objects near the end, so compacting starts there.
+    size_t firstObjectHole_ = kNoHole;
+    size_t firstComponentHole_ = kNoHole;
 
     std::vector<Handle> pendingStarts_;
     std::vector<Component*> updateList_;  // sorted by (order, sequence); only types with Update
     std::vector<Component*> lateList_;    // the same for LateUpdate
     std::vector<Handle> newlyStarted_;
-    bool updateListDirty_ = false;
+    size_t firstUpdateHole_ = kNoHole;  // see Refresh in world.cpp
+    size_t firstLateHole_ = kNoHole;
 
     std::vector<std::shared_ptr<RoutineTask>> tasks_;
 
@@ -241,28 +259,53 @@ template <class T> T* Instantiate(T* original, const Vector3& position, const Qu
 }
 
 template <class T> T* FindObjectOfType(bool includeInactive = false) {
-    // The type first: it is known by the component's slot, while its object lies elsewhere in memory.
-    for (Component* c : World::Current()->allComponents()) {
-        if (!c) continue;
-        auto* t = detail::CastComponent<T>(c);
-        if (!t) continue;
-        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (c->gameObject()->destroyQueued()) continue;
-        return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    World::Current()->VisitOfType<T>([&](T* t, Component* c) {
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) return true;
+        if (c->gameObject()->destroyQueued()) return true;
+        found = t;
+        return false;
+    });
+    return found;
 }
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (Component* c : World::Current()->allComponents()) {
-        if (!c) continue;
-        auto* t = detail::CastComponent<T>(c);
-        if (!t) continue;
-        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-        if (c->gameObject()->destroyQueued()) continue;
+    World::Current()->VisitOfType<T>([&](T* t, Component* c) {
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) return true;
+        if (c->gameObject()->destroyQueued()) return true;
         out.push_back(t);
-    }
+        return true;
+    });
     return out;
+}
+
+template <class T, class F> void World::VisitOfType(F visit) const {
+    // A class is a T or not for all its objects: ask one of each.
+    size_t first = bySlot_.size();
+    bool several = false;
+    for (size_t s = 0; s < bySlot_.size(); ++s) {
+        if (bySlot_[s].empty() || !detail::CastComponent<T>(bySlot_[s].front())) continue;
+        if (first == bySlot_.size()) {
+            first = s;
+        } else {
+            several = true;
+            break;
+        }
+    }
+    if (first == bySlot_.size()) return;
+    if (!several) {
+        for (Component* c : bySlot_[first])
+            if (!visit(detail::CastComponent<T>(c), c)) return;
+        return;
+    }
+    // Several classes are a T: merged back into creation order.
+    std::vector<Component*> all;
+    for (size_t s = first; s < bySlot_.size(); ++s)
+        if (!bySlot_[s].empty() && detail::CastComponent<T>(bySlot_[s].front()))
+            all.insert(all.end(), bySlot_[s].begin(), bySlot_[s].end());
+    std::sort(all.begin(), all.end(), [](Component* a, Component* b) { return a->sequence() < b->sequence(); });
+    for (Component* c : all)
+        if (!visit(detail::CastComponent<T>(c), c)) return;
 }
 
 }  // namespace engine

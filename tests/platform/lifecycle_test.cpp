@@ -1,5 +1,7 @@
 // Life-cycle order of components: creation, activation, start, destroy.
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 #include "support/world_fixture.h"
 
@@ -37,6 +39,20 @@ class EarlyRecorder : public Component {
     void Update() override { Events().push_back(name() + ".EarlyUpdate"); }
 };
 ENGINE_REGISTER_COMPONENT(EarlyRecorder, -100);
+
+// A small class tree for the finds by type.
+class Seat : public Component {
+    ENGINE_COMPONENT(Seat)
+};
+class Bench : public Seat {
+    ENGINE_COMPONENT(Bench)
+};
+class Stool : public Seat {
+    ENGINE_COMPONENT(Stool)
+};
+ENGINE_REGISTER_COMPONENT(Seat);
+ENGINE_REGISTER_COMPONENT(Bench);
+ENGINE_REGISTER_COMPONENT(Stool);
 
 using Strings = std::vector<std::string>;
 
@@ -209,4 +225,34 @@ TEST_F(LifecycleTest, FindsSeeActiveObjectsOnly) {
     EXPECT_EQ(FindObjectOfType<EarlyRecorder>(), nullptr);
     EXPECT_NE(FindObjectOfType<EarlyRecorder>(true), nullptr);
     EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, FindsByTypeKeepCreationOrderAcrossClasses) {
+    auto make = [](const char* name, auto tag) {
+        using T = typename decltype(tag)::type;
+        return GameObject::Create(name)->AddComponent<T>();
+    };
+    Seat* b1 = make("b1", std::type_identity<Bench>{});
+    Seat* s2 = make("s2", std::type_identity<Seat>{});
+    make("r", std::type_identity<Recorder>{});
+    Seat* t3 = make("t3", std::type_identity<Stool>{});
+    Seat* b4 = make("b4", std::type_identity<Bench>{});
+    EXPECT_EQ(FindObjectsOfType<Seat>(), (std::vector<Seat*>{b1, s2, t3, b4}));
+    EXPECT_EQ(FindObjectsOfType<Bench>(), (std::vector<Bench*>{static_cast<Bench*>(b1), static_cast<Bench*>(b4)}));
+    EXPECT_EQ(FindObjectOfType<Seat>(), b1);
+
+    DestroyImmediate(b1->gameObject());
+    EXPECT_EQ(FindObjectOfType<Seat>(), s2);
+    Destroy(s2->gameObject());  // queued: already out of the finds
+    EXPECT_EQ(FindObjectOfType<Seat>(), t3);
+    Step();
+    EXPECT_EQ(FindObjectsOfType<Seat>(), (std::vector<Seat*>{t3, b4}));
+    t3->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Seat>(), (std::vector<Seat*>{b4}));
+    EXPECT_EQ(FindObjectsOfType<Seat>(true), (std::vector<Seat*>{t3, b4}));
+
+    DestroyImmediate(b4->gameObject());
+    EXPECT_EQ(FindObjectOfType<Bench>(), nullptr);
+    Seat* b5 = make("b5", std::type_identity<Bench>{});  // a class seen before, found again
+    EXPECT_EQ(FindObjectsOfType<Seat>(true), (std::vector<Seat*>{t3, b5}));
 }

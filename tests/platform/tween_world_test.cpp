@@ -1,5 +1,7 @@
 // Tweens in a running World: Transform helpers, links to object lives, the
 // tween phase of the frame, time scale, awaiting from routines.
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,3 +228,43 @@ TEST_F(TweenWorldTest, TweensBelongToTheirWorld) {
 }
 
 }  // namespace
+
+// The frame walk's shortcut for one-axis moves lands on the same bits as the
+// general step (an update hook keeps a tween on the general step), frame by
+// frame and through a yoyo's turns, in every sink it takes.
+TEST_F(TweenWorldTest, OneAxisMovesMatchTheGeneralStepBitForBit) {
+    GameObject* parent = Make("Parent", {1, 2, 3});
+    parent->transform()->setLocalEulerAngles({0, 35, 10});
+    parent->transform()->setLocalScale({1.5f, 1.5f, 1.5f});
+    struct Pair {
+        const char* name;
+        std::function<Tween(Transform*)> start;
+    };
+    const Pair kinds[] = {
+        {"world position", [](Transform* t) { return Tweens::MoveAxis(t, 1, 2.5f, 20 * kDt); }},
+        {"local position", [](Transform* t) { return Tweens::LocalMoveAxis(t, 0, -1.25f, 20 * kDt); }},
+    };
+    for (const Pair& k : kinds) {
+        SCOPED_TRACE(k.name);
+        GameObject* fast = Make("Fast");
+        GameObject* general = Make("General");
+        GameObject* link = Make("Link");
+        for (GameObject* g : {fast, general}) {
+            g->transform()->SetParent(parent->transform(), false);
+            g->transform()->setLocalPosition({0.3f, 0.7f, -0.2f});
+        }
+        k.start(fast->transform()).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetLink(link);
+        k.start(general->transform()).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetLink(link).OnUpdate([] {});
+        for (int f = 0; f < 70; ++f) {
+            Frames(1);
+            const Vector3 a = fast->transform()->localPosition(), b = general->transform()->localPosition();
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "frame " << f;
+        }
+        Destroy(link);  // both die silently with their link
+        Frames(1);
+        const Vector3 before = fast->transform()->localPosition();
+        Frames(3);
+        const Vector3 after = fast->transform()->localPosition();
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    }
+}

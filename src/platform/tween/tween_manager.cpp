@@ -1,5 +1,6 @@
 #include "platform/tween/tween_manager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cmath>      // fmod, floor, isnan
@@ -156,6 +157,7 @@ Tween TweenManager::Create(Shape shape, Sink sink, void* target, uint8_t dims, f
                             sink == Sink::LocalScale;
     if (vectorSink && shape == Shape::Lerp) r.flags |= td::kPlainMove;
     if (shape == Shape::RotateBy && (sink == Sink::Rotation || sink == Sink::LocalRotation)) r.flags |= td::kPlainTurn;
+    if (vectorSink && shape == Shape::Axis) r.flags = static_cast<uint16_t>(r.flags | td::kPlainAxis);
     records_.push_back(r);
     td::Info info;
     info.slot = slot;
@@ -170,8 +172,9 @@ void TweenManager::Compact() {
     // Stable: live tweens keep their creation order, so of two tweens on one
     // target the newer one always writes last.
     std::vector<std::unique_ptr<Hooks>> graveyard;
-    size_t w = 0;
-    for (size_t i = 0; i < records_.size(); ++i) {
+    // Records before the first dead one stay where they are.
+    size_t w = firstDead_;
+    for (size_t i = firstDead_; i < records_.size(); ++i) {
         if (records_[i].flags & td::kDead) {
             Slot& s = slots_[info_[i].slot];
             s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
@@ -191,6 +194,7 @@ void TweenManager::Compact() {
     info_.resize(w);
     hooks_.resize(w);
     deadCount_ = 0;
+    firstDead_ = UINT32_MAX;
     // Closures die last, once the tables are consistent again.
 }
 
@@ -378,6 +382,7 @@ void TweenManager::KillRecord(uint32_t i, bool complete) {
     Record& r = records_[i];
     r.flags = static_cast<uint16_t>((r.flags | td::kDead) & ~td::kPlaying);
     ++deadCount_;
+    firstDead_ = std::min(firstDead_, i);
     if (Hooks* h = HooksIfAny(r)) Invoke(h->onKill, true);
 }
 
@@ -497,6 +502,53 @@ bool TweenManager::StepTurn(uint32_t i, float dt) {
     return true;
 }
 
+// The third: a started one-axis move in mid-cycle (bobbing and rising items), with the guards of Step()
+// and the read, write and arithmetic of Apply(), the object resolved once. Nothing changes before it
+// knows it is the plain case; false leaves the frame to Step().
+bool TweenManager::StepAxis(uint32_t i, float dt) {
+    Record& r = records_[i];
+    const float elapsed = r.elapsed + dt;
+    if (!(elapsed < r.duration)) return false;
+    const td::Info& in = info_[i];
+    Transform* t = nullptr;
+    if (r.sink != Sink::Vector3Ptr) {
+        t = static_cast<Transform*>(Object::Resolve(in.object));
+        if (!t || t->gameObject()->destroyQueued()) return false;
+    }
+    if (in.link.index != 0 && !Living(in.link, false)) return false;
+    float position = elapsed / r.duration;
+    if (r.flags & td::kBackward) position = 1.0f - position;
+    const float e = Evaluate(r.ease, position);
+    r.elapsed = elapsed;
+    const int axis = static_cast<int>(in.param[0]);
+    const float value = r.from[0] + (r.to[0] - r.from[0]) * e;
+    Value4 out;
+    switch (r.sink) {
+        case Sink::Vector3Ptr: {
+            auto* v = static_cast<Vector3*>(r.target);
+            out = Value4::Of(*v);
+            out.v[axis] = value;
+            *v = out.vec();
+            return true;
+        }
+        case Sink::Position:
+            out = Value4::Of(t->position());
+            out.v[axis] = value;
+            t->setPosition(out.vec());
+            return true;
+        case Sink::LocalPosition:
+            out = Value4::Of(t->localPosition());
+            out.v[axis] = value;
+            t->setLocalPosition(out.vec());
+            return true;
+        default:
+            out = Value4::Of(t->localScale());
+            out.v[axis] = value;
+            t->setLocalScale(out.vec());
+            return true;
+    }
+}
+
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     if (updating_) {
         LogError("TweenManager::Update was called from inside a tween callback; ignored (did a callback step the world?)");
@@ -511,6 +563,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     constexpr uint16_t kSteady = td::kPlaying | td::kStarted;
     constexpr uint16_t kPlainMask = td::kPlainMove | td::kHasCurve | td::kHasUpdateHook;
     constexpr uint16_t kTurnMask = td::kPlainTurn | td::kHasCurve | td::kHasUpdateHook;
+    constexpr uint16_t kAxisMask = td::kPlainAxis | td::kHasCurve | td::kHasUpdateHook;
     for (uint32_t i = 0; i < count; ++i) {
         Record& r = records_[i];
         const uint16_t f = r.flags;
@@ -546,6 +599,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
             }
         } else if ((f & kSteadyMask) == kSteady && (f & kTurnMask) == td::kPlainTurn) {
             if (StepTurn(i, (f & td::kUnscaled) ? unscaled : scaled)) continue;
+        } else if ((f & kSteadyMask) == kSteady && (f & kAxisMask) == td::kPlainAxis) {
+            if (StepAxis(i, (f & td::kUnscaled) ? unscaled : scaled)) continue;
         }
         Step(i, scaled, unscaled);
     }

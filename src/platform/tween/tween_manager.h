@@ -107,6 +107,7 @@ private:
 
     void Step(uint32_t dense, float scaled, float unscaled);  // the general case of one tween's frame
     bool StepTurn(uint32_t dense, float dt);                  // a plain turn's frame, when it is one
+    bool StepAxis(uint32_t dense, float dt);                  // a plain one-axis move's frame, when it is one
     void StartRecord(uint32_t dense);
     void Apply(uint32_t dense, float eased);
     float EasedAt(const tween_detail::Record& r, float position) const;
@@ -123,6 +124,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint32_t deadCount_ = 0;
+    uint32_t firstDead_ = UINT32_MAX;  // lowest dense index flagged dead since the last Compact
     bool updating_ = false;
     uint16_t id_ = 0;
     uint16_t idGeneration_ = 0;

@@ -62,6 +62,7 @@ enum Flag : uint16_t {
     kBackward = 1 << 12, // a yoyo's odd cycle: runs end -> start
     kPlainMove = 1 << 13, // a Lerp into a Vector3 (memory, position or scale): the frame walk's fast path
     kPlainTurn = 1 << 14, // a RotateBy into a Transform's rotation: its second fast path
+    kPlainAxis = 1 << 15, // one part of a Vector3 (memory, position or scale): the third
 };
 
 // Only what the frame walk reads: 56 bytes (52 with 32-bit pointers).
