@@ -31,7 +31,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/world.h"
-#include "sim/sim_find.h"
 
 namespace {
 
@@ -172,24 +171,24 @@ void AutopilotSight::Refresh(float dt) {
     // Only the zones a level's goal asks for: on a level without a goal the
     // money stays with the player.
     zones.clear();
-    for (LevelGoal* goal : SimFind<LevelGoal>::Of().All(true))
+    for (LevelGoal* goal : engine::FindObjectsOfType<LevelGoal>(true))
         for (const auto& ref : goal->unlockAreas)
             if (ref) zones.push_back(ref);
     // Loose cash, in the order of the objects: an object's first item is the
     // one it is taken for, and objects and their items are made in the same order.
     cash.clear();
-    for (CollectableItem* item : SimFind<CollectableItem>::Of().All()) {
+    for (CollectableItem* item : engine::FindObjectsOfType<CollectableItem>()) {
         if (item->IsCollected() || item->CollectableItemType() != ECollectableItemType::Money) continue;
         engine::GameObject* go = item->gameObject();
         if (go->GetComponent<CollectableItem>() == item) cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
     }
-    basket = SimFind<WasteBasket>::Of().First();
-    panel = SimFind<UITarget>::Of().First(true);
-    hr = SimFind<HR>::Of().First();
-    director = SimFind<Director>::Of().First();
-    controller = SimFind<GameController>::Of().First(true);
-    winPanel = SimFind<UIGameWin>::Of().First(true);
-    preparePanel = SimFind<UIGamePrepare>::Of().First(true);
+    basket = engine::FindObjectOfType<WasteBasket>();
+    panel = engine::FindObjectOfType<UITarget>(true);
+    hr = engine::FindObjectOfType<HR>();
+    director = engine::FindObjectOfType<Director>();
+    controller = engine::FindObjectOfType<GameController>(true);
+    winPanel = engine::FindObjectOfType<UIGameWin>(true);
+    preparePanel = engine::FindObjectOfType<UIGamePrepare>(true);
 }
 
 Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile), shop_(std::make_unique<AutopilotShop>()) {

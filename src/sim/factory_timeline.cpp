@@ -6,7 +6,6 @@
 #include "factory/parts_producer.h"
 #include "factory/truck_producer.h"
 #include "platform/world.h"
-#include "sim/sim_find.h"
 
 FactoryTimeline& FactoryTimeline::Current() {
     static FactoryTimeline timeline;
@@ -18,15 +17,15 @@ void FactoryTimeline::Reset() { *this = FactoryTimeline(); }
 FactoryTimeline::Counts FactoryTimeline::StationTotals(bool* anyStation) {
     Counts c{};
     bool any = false;
-    for (PartsProducer* p : SimFind<PartsProducer>::Of().All(true)) {
+    for (PartsProducer* p : engine::FindObjectsOfType<PartsProducer>(true)) {
         c[PartsMade] += p->PartsMade();
         any = true;
     }
-    for (PackageProducer* p : SimFind<PackageProducer>::Of().All(true)) {
+    for (PackageProducer* p : engine::FindObjectsOfType<PackageProducer>(true)) {
         c[BoxesPacked] += p->BoxesMade();
         any = true;
     }
-    for (TruckProducer* t : SimFind<TruckProducer>::Of().All(true)) {
+    for (TruckProducer* t : engine::FindObjectsOfType<TruckProducer>(true)) {
         c[BoxesShipped] += t->BoxesSwallowed();
         c[TruckBundles] += t->BundlesThrown();
         any = true;

@@ -27,7 +27,6 @@
 #include "flow/event_manager.h"
 #include "platform/engine.h"
 #include "sim/factory_timeline.h"
-#include "sim/sim_find.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
 
@@ -64,8 +63,8 @@ public:
 private:
     void Search(double t) {
         nextSearch_ = t + kSearchSeconds;
-        gold_ = SimFind<GoldManager>::Of().First();
-        EventManager* bus = SimFind<EventManager>::Of().First(true);  // never created here
+        gold_ = engine::FindObjectOfType<GoldManager>();
+        EventManager* bus = engine::FindObjectOfType<EventManager>(true);  // never created here
         if (!bus) return;
         bus_ = bus;
         coins_ = Coins();

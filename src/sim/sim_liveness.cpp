@@ -5,15 +5,14 @@
 #include "floor/game_manager.h"
 #include "flow/game_controller.h"
 #include "platform/engine.h"
-#include "sim/sim_find.h"
 
 void SimLiveness::Scan() {
-    controller_ = SimFind<GameController>::Of().First(true);
-    floor_ = SimFind<GameManager>::Of().First();
+    controller_ = engine::FindObjectOfType<GameController>(true);
+    floor_ = engine::FindObjectOfType<GameManager>();
     spawners_.clear();
-    for (CustomerProducer* s : SimFind<CustomerProducer>::Of().All(true)) spawners_.emplace_back(s);
+    for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) spawners_.emplace_back(s);
     trucks_.clear();
-    for (TruckProducer* t : SimFind<TruckProducer>::Of().All(true)) trucks_.emplace_back(t);
+    for (TruckProducer* t : engine::FindObjectsOfType<TruckProducer>(true)) trucks_.emplace_back(t);
 }
 
 bool SimLiveness::Playing() const {

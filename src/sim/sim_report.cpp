@@ -8,7 +8,6 @@
 #include "floor/gold_manager.h"
 #include "flow/game_controller.h"
 #include "platform/engine.h"
-#include "sim/sim_find.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ std::string GameStateName() {
 
 // The floor's money where a level is loaded, else the record's coins.
 long long SimReport::Money() {
-    if (GoldManager* gold = SimFind<GoldManager>::Of().First()) return gold->NowMoney();
+    if (GoldManager* gold = engine::FindObjectOfType<GoldManager>()) return gold->NowMoney();
     GameSaver& saver = GameSaver::Instance();
     if (!saver.AlreadyLoaded()) return 0;
     const ObjItem* coin = saver.Record().bag.GetItem(GameConsts::Coin);

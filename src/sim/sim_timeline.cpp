@@ -12,7 +12,6 @@
 #include "flow/game_controller.h"
 #include "flow/game_level_manager.h"
 #include "platform/engine.h"
-#include "sim/sim_find.h"
 #include "player/player_move2.h"
 #include "staff/hr.h"
 #include "staff/shop_state.h"
@@ -59,10 +58,10 @@ void SimTimeline::Sample(double simSeconds, bool force) {
         lockedUnlocks_.clear();
         helpers_ = -1;
     }
-    controller_ = SimFind<GameController>::Of().First(true);
+    controller_ = engine::FindObjectOfType<GameController>(true);
     // Named once a search: the name is looked at every step.
     zones_.clear();
-    for (UnlockArea* zone : SimFind<UnlockArea>::Of().All(true)) zones_.push_back({zone, ShopZoneName(*zone)});
+    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) zones_.push_back({zone, ShopZoneName(*zone)});
     NoteServed(simSeconds);
     NotePurchases(simSeconds);
 }
@@ -94,7 +93,7 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
 namespace {
 long long ServedByLoadedSpawners() {
     long long now = 0;
-    for (CustomerProducer* s : SimFind<CustomerProducer>::Of().All(true)) now += s->ServedCount();
+    for (CustomerProducer* s : engine::FindObjectsOfType<CustomerProducer>(true)) now += s->ServedCount();
     return now;
 }
 }  // namespace
@@ -147,7 +146,7 @@ void SimTimeline::NotePurchases(double t) {
         helpers_ = hired;
         mostHelpers_ = std::max(mostHelpers_, hired);
         hirePrice_ = staff->GoldForHire();
-        const HR* hr = SimFind<HR>::Of().First();
+        const HR* hr = engine::FindObjectOfType<HR>();
         level("staff speed", staff->WorkerSpeedLevel(), hr ? hr->RestGoldForSpeed : 0);
         level("staff capacity", staff->WorkerCapacityLevel(), hr ? hr->RestGoldForCapacity : 0);
     }

@@ -17,7 +17,6 @@
 #include "floor/producer_manager.h"
 #include "floor/washing_machine.h"
 #include "platform/engine.h"
-#include "sim/sim_find.h"
 #include "sim/sim_report.h"
 #include "staff/helper.h"
 
@@ -58,7 +57,7 @@ struct StaffWatch {
         lastLook = now;
         const bool waiting = WorkWaiting();
         std::erase_if(idle, [](const Idle& i) { return !i.helper; });
-        for (Helper* h : SimFind<Helper>::Of().All()) {
+        for (Helper* h : engine::FindObjectsOfType<Helper>()) {
             if (h->isOriginHelper) continue;
             auto it = std::find_if(idle.begin(), idle.end(), [h](const Idle& i) { return i.helper.get() == h; });
             const engine::Vector3 position = h->transform()->position();

@@ -11,7 +11,6 @@
 #include "floor/washing_machine.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
-#include "sim/sim_find.h"
 #include "sim/sim_report.h"
 #include "sim/sim_timeline.h"
 #include "upgrades/level_goal.h"
@@ -41,9 +40,9 @@ void Note(double t) {
     book.nextSample = t + SimTimeline::kSampleSeconds;
     const size_t window = SimTimeline::WindowOf(t);
     // A machine bought by the purchase that won the level was never in play.
-    const LevelGoal* goal = SimFind<LevelGoal>::Of().First();
+    const LevelGoal* goal = engine::FindObjectOfType<LevelGoal>();
     const bool won = goal && goal->IsComplete();
-    for (WashingMachine* m : SimFind<WashingMachine>::Of().All()) {
+    for (WashingMachine* m : engine::FindObjectsOfType<WashingMachine>()) {
         if (won && !book.perWindow.contains(m->gameObject()->name())) continue;
         const std::string& name = m->gameObject()->name();
         const long long now = m->WashedCount();
