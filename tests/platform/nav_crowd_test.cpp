@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "nav_test_floor.h"
@@ -247,6 +248,46 @@ TEST_F(NavCrowdTest, WarpPlacesAtOnceAndClearsThePath) {
     EXPECT_NEAR(crowd.Position(a).x, -7.0f, 1e-4f);
     EXPECT_FALSE(crowd.Warp(a, {0, 0, 90}));
     EXPECT_FALSE(crowd.IsOnNavMesh(a));
+}
+
+// The distance left is measured when read: a read after the path changed must not see the old one,
+// and a read late in the frame sees the same distance as one right after the move.
+TEST_F(NavCrowdTest, RemainingDistanceReadLateIsTheLastMovesAndForgetsAnOldPath) {
+    QuietLog quiet;
+    const NavBox wall = Box({0, 1, 0}, {2, 2, 12});
+    NavGeometry g = ShopFloor();
+    g.AddObstacleBox(wall);
+    Build(g);
+    NavCrowd eager{mesh};
+    const NavAgentId e = eager.AddAgent({-6, 0, 0});
+    eager.SetDestination(e, {6, 0, 0});
+    const NavAgentId a = crowd.AddAgent({-6, 0, 0});
+    crowd.SetDestination(a, {6, 0, 0});
+    for (int f = 0; f < 90; ++f) {
+        eager.Update(kStep);
+        const float now = eager.RemainingDistance(e);
+        crowd.Update(kStep);
+        crowd.SetSpeed(a, 3.5f);  // calls that leave the path alone
+        crowd.SetVelocity(a, crowd.Velocity(a));
+        if (f % 10 == 9) ASSERT_EQ(crowd.RemainingDistance(a), now) << "frame " << f;
+    }
+    ASSERT_GT(crowd.RemainingDistance(a), 5.0f);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"new destination", [&] { crowd.SetDestination(a, {-6, 0, 5}); }},
+        {"path reset", [&] { crowd.ResetPath(a); }},
+        {"warp", [&] { crowd.Warp(a, {-6, 0, 5}); }},
+    };
+    for (const Case& c : cases) {
+        crowd.SetDestination(a, {6, 0, 0});
+        for (int f = 0; f < 30; ++f) crowd.Update(kStep);
+        c.change();
+        EXPECT_EQ(crowd.RemainingDistance(a), kInf) << c.name;
+    }
 }
 
 TEST_F(NavCrowdTest, RebuildingTheMeshMidWalkReplansAndArrives) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "platform/physics/overlap.h"
 
@@ -43,6 +44,33 @@ TEST(PhysicsShapes, BoundsOfRotatedBoxCapsuleAndSphere) {
     CapsuleShape s = MakeCapsule({0, 0, 0}, 0.4f, 0.5f, Vector3::right());
     EXPECT_EQ(s.p0, s.p1);
     EXPECT_EQ(ShapeBounds(Ball({0, 0, 0}, -2)).extents, Vector3(2, 2, 2));
+}
+
+// The pair tests take a box's axes all at once; they must be the one-by-one axes, value for value
+// (zeros may differ in sign), or answers near contact would change.
+TEST(PhysicsShapes, AxesAtOnceAreTheAxesOneByOne) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> ang(-360, 360), part(-1.5f, 1.5f);
+    std::vector<Quaternion> turns = {Quaternion::identity(),
+                                     {0, 1, 0, 0},
+                                     {-0.0f, 0.0f, -0.0f, -1.0f},
+                                     {0, 0, 1, -4.37114e-08f},
+                                     Quaternion::AngleAxis(90, Vector3::right()),
+                                     Quaternion::AngleAxis(180, Vector3::forward())};
+    for (int n = 0; n < 2000; ++n) {
+        turns.push_back(Quaternion::Euler(ang(rng), ang(rng), ang(rng)));
+        turns.push_back({part(rng), part(rng), part(rng), part(rng)});  // not of unit length
+    }
+    for (const Quaternion& q : turns) {
+        BoxShape box{{1, 2, 3}, {0.5f, 0.25f, 2}, q};
+        Vector3 axes[3];
+        box.Axes(axes);
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 one = box.Axis(i);
+            EXPECT_TRUE(axes[i].x == one.x && axes[i].y == one.y && axes[i].z == one.z)
+                << "axis " << i << " of (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+        }
+    }
 }
 
 TEST(PhysicsOverlap, TableOfPairs) {

@@ -133,6 +133,36 @@ TEST_F(PhysicsTriggerTest, EnterAndExitCases) {
              return std::vector<Strings>{frame()};
          },
          {{}}},
+        {"a body added to a bodiless collider starts its pairs, the body gone ends them",
+         [](auto frame) {
+             Zone("Zone", {0, 0, 0}, {2, 2, 2});
+             GameObject* plain = Thing("Plain", {0, 0, 0});
+             plain->AddComponent<SphereCollider>();
+             std::vector<Strings> out{frame()};
+             auto* body = plain->AddComponent<Rigidbody>();
+             body->setIsKinematic(true);
+             out.push_back(frame());
+             body->setEnabled(false);
+             out.push_back(frame());
+             return out;
+         },
+         {{}, {"Plain.enter(Zone)", "Zone.enter(Plain)"}, {"Plain.exit(Zone)", "Zone.exit(Plain)"}}},
+        {"a collider given a body of its own pairs with its old body's colliders",
+         [](auto frame) {
+             GameObject* body = Thing("Body", {0, 0, 0});
+             GameObject* sensor = Thing("Sensor", {0, 0, 0});
+             sensor->transform()->SetParent(body->transform());
+             sensor->AddComponent<SphereCollider>()->setIsTrigger(true);
+             GameObject* part = Thing("Part", {0.2f, 0, 0});
+             part->transform()->SetParent(body->transform());
+             part->AddComponent<SphereCollider>();
+             body->AddComponent<Rigidbody>()->setIsKinematic(true);  // one body: no pair
+             std::vector<Strings> out{frame()};
+             part->AddComponent<Rigidbody>()->setIsKinematic(true);
+             out.push_back(frame());
+             return out;
+         },
+         {{}, {"Body.enter(Part)", "Part.enter(Sensor)", "Sensor.enter(Part)"}}},
         {"a character controller alone counts as a mover",
          [](auto frame) {
              Zone("Zone", {0, 0, 0}, {2, 2, 2});

@@ -8,6 +8,7 @@
 #include "DetourCommon.h"  // dtV* vector helpers
 #include "DetourCrowd.h"
 #include "DetourPathQueue.h"  // DT_PATHQ_INVALID
+#include "DetourProximityGrid.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -16,12 +17,16 @@ namespace {
 
 constexpr int kQueryNodes = 512;
 constexpr int kMaxStraight = 64;
-constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-// How far, in radii, an agent looks for neighbours and walls to steer around: about three metres
-// for a customer, under a second of walking, enough in rooms this size. The neighbour and wall
-// look-ups and the avoidance samples cost in proportion to what lies inside it, so twelve radii
-// (Detour's own demo) made the crowd the dearest part of a busy shop's frame.
-constexpr float kCollisionQueryRadii = 8.0f;
+constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+// The shortcut to the corner after next is looked for on one step in this many (staggered over
+// the agents): the ray cast was a tenth of the crowd's step, and a shortcut seen a few steps
+// late costs a few centimetres of walk.
+constexpr uint32_t kVisibilityEvery = 4;
+// How far, in radii, an agent looks for neighbours and walls to steer around. The neighbour and
+// wall look-ups and the avoidance samples cost in proportion to what lies inside it, so twelve
+// radii (Detour's own demo) made the crowd the dearest part of a busy shop's frame; at six, staff
+// knotted at a counter no longer spread out.
+constexpr float kCollisionQueryRadii = 7.0f;
 
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 void F(const Vector3& v, float* out) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
@@ -35,7 +40,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, bool stopped) {
     d.collisionQueryRange = d.radius * kCollisionQueryRadii;
     d.pathOptimizationRange = d.radius * 30.0f;
     d.separationWeight = 0.0f;
-    d.updateFlags = kUpdateFlags | (p.avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+    d.updateFlags = kUpdateFlags | DT_CROWD_OPTIMIZE_VIS | (p.avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
     d.userData = nullptr;
@@ -52,7 +57,12 @@ void ClampLength(float* v, float max) {
 }  // namespace
 
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
-    : mesh_(mesh), settings_(settings), query_(dtAllocNavMeshQuery()) {
+    : mesh_(mesh), settings_(settings), query_(dtAllocNavMeshQuery()), avoidance_(dtAllocObstacleAvoidanceQuery()) {
+    // Up to six neighbours and eight wall segments, as Detour's own crowd.
+    if (!avoidance_ || !avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, kMaxWallSegments)) {
+        dtFreeObstacleAvoidanceQuery(avoidance_);
+        avoidance_ = nullptr;
+    }
     SetAvoidancePredictionTime(settings.avoidancePredictionTime);
     SetPathfindingIterationsPerFrame(settings.pathfindingIterationsPerFrame);
     settings_.initialCapacity = std::max(settings_.initialCapacity, 1);
@@ -62,6 +72,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
 
 NavCrowd::~NavCrowd() {
     dtFreeCrowd(crowd_);
+    dtFreeProximityGrid(grid_);
+    dtFreeObstacleAvoidanceQuery(avoidance_);
     dtFreeNavMeshQuery(query_);
 }
 
@@ -88,7 +100,7 @@ void NavCrowd::Rebind(int capacity) {
     crowd_ = nullptr;
     for (Slot& s : slots_) {
         s.crowdIndex = -1;
-        s.remaining = kInfinity;
+        SetRemaining(s, kInfinity);
         s.pathState = s.hasDestination ? NavAgentPathState::Failed : NavAgentPathState::None;
     }
     boundVersion_ = mesh_.version();
@@ -97,7 +109,10 @@ void NavCrowd::Rebind(int capacity) {
         return;
     }
     crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(capacity, settings_.maxAgentRadius, mesh_.detour()) ||
+    dtFreeProximityGrid(grid_);
+    grid_ = dtAllocProximityGrid();
+    if (!crowd_ || !crowd_->init(capacity, settings_.maxAgentRadius, mesh_.detour()) || !avoidance_ || !grid_ ||
+        !grid_->init(capacity * 4, settings_.maxAgentRadius * 3) ||
         dtStatusFailed(query_->init(mesh_.detour(), kQueryNodes)) || !planner_.Init(mesh_.detour())) {
         LogError("Nav crowd: could not initialise the crowd on the navmesh; agents stand still");
         dtFreeCrowd(crowd_);
@@ -105,6 +120,8 @@ void NavCrowd::Rebind(int capacity) {
         return;
     }
     capacity_ = capacity;
+    ahead_.assign(capacity, Ahead{});
+    straight_.Reset(mesh_.detour(), query_);
     ApplyAvoidance();
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
@@ -152,8 +169,8 @@ void NavCrowd::PushParams(const Slot& s) {
 }
 
 void NavCrowd::ApplyAvoidance() {
-    if (!crowd_) return;
-    dtObstacleAvoidanceParams p{};
+    dtObstacleAvoidanceParams& p = avoidanceParams_;
+    p = {};
     p.velBias = 0.4f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
@@ -170,7 +187,6 @@ void NavCrowd::ApplyAvoidance() {
     p.adaptiveDivs = kAvoidanceDivs;
     p.adaptiveRings = 2;
     p.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &p);
 }
 
 // --- agents ----------------------------------------------------------------
@@ -222,7 +238,7 @@ bool NavCrowd::SetDestination(NavAgentId id, const Vector3& target) {
 
 bool NavCrowd::Replan(uint32_t index) {
     Slot& s = slots_[index];
-    s.remaining = kInfinity;
+    SetRemaining(s, kInfinity);
     const NavMeshHit hit = mesh_.SamplePosition(s.requested, settings_.destinationSearchExtents);
     if (!crowd_ || s.crowdIndex < 0 || !hit.hit) {
         if (crowd_ && s.crowdIndex >= 0) crowd_->resetMoveTarget(s.crowdIndex);
@@ -254,7 +270,7 @@ void NavCrowd::ResetPath(NavAgentId id) {
     if (crowd_ && s->crowdIndex >= 0) crowd_->resetMoveTarget(s->crowdIndex);
     s->hasDestination = false;
     s->pathState = NavAgentPathState::None;
-    s->remaining = kInfinity;
+    SetRemaining(*s, kInfinity);
 }
 
 bool NavCrowd::Warp(NavAgentId id, const Vector3& position) {
@@ -265,7 +281,7 @@ bool NavCrowd::Warp(NavAgentId id, const Vector3& position) {
     Unseat(*s);
     s->hasDestination = false;
     s->pathState = NavAgentPathState::None;
-    s->remaining = kInfinity;
+    SetRemaining(*s, kInfinity);
     s->position = position;
     s->velocity = {};
     return Seat(id.index, position);
@@ -346,7 +362,7 @@ Vector3 NavCrowd::Destination(NavAgentId id) const {
 
 float NavCrowd::RemainingDistance(NavAgentId id) const {
     const Slot* s = Find(id);
-    return s ? s->remaining : kInfinity;
+    return s ? Remaining(*s) : kInfinity;
 }
 
 NavAgentPathState NavCrowd::PathState(NavAgentId id) const {
@@ -436,10 +452,40 @@ float NavCrowd::PathLength(const Slot& s) const {
     return len + dtVdist(&pts[(count - 1) * 3], ag->targetPos);
 }
 
+void NavCrowd::SetRemaining(Slot& s, float d) const {
+    s.remaining = d;
+    s.remainingDue = false;
+}
+
+// Any path is at least as long as the straight line to its end; the margin covers the rounding
+// of PathLength's sum.
+float NavCrowd::DistanceFloor(const dtCrowdAgent& ag) {
+    return dtVdist(ag.npos, ag.targetPos) * (1.0f - 1e-4f) - 1e-4f;
+}
+
+bool NavCrowd::RemainingAbove(const Slot& s, float d) const {
+    return (s.remainingDue && s.remainingFloor > d) || Remaining(s) > d;
+}
+
+float NavCrowd::Remaining(const Slot& s) const {
+    if (s.remainingDue) {
+        // The corridor is as the last move left it (every call that changes it sets the distance
+        // anew); on a replaced mesh that was not settled first, the path is gone.
+        s.remaining = crowd_ && s.crowdIndex >= 0 && boundVersion_ == mesh_.version() ? PathLength(s) : kInfinity;
+        s.remainingDue = false;
+    }
+    return s.remaining;
+}
+
+void NavCrowd::SettleRemainingDistances() const {
+    for (const Slot& s : slots_)
+        if (s.alive && s.remainingDue) Remaining(s);
+}
+
 void NavCrowd::BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt) {
     constexpr float kStuckAfter = 0.75f;
     const float speed = s.stopped ? 0.0f : s.params.speed;
-    const bool wants = s.remaining > settings_.arrivalSnapDistance && speed > 0.0f;
+    const bool wants = speed > 0.0f && RemainingAbove(s, settings_.arrivalSnapDistance);
     if (!wants || dtVlen(ag.vel) >= 0.1f * speed) {
         s.stuckSeconds = 0.0f;
         return;
@@ -455,6 +501,17 @@ void NavCrowd::BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt) {
     dtVset(ag.vel, dir[2] * k, 0.0f, -dir[0] * k);  // to the right of the way ahead
 }
 
+// Within the snap distance of the end: put exactly on it, standing.
+void NavCrowd::Snap(Slot& s, dtCrowdAgent& ag) {
+    if (s.remaining > settings_.arrivalSnapDistance) return;
+    ag.corridor.movePosition(ag.targetPos, query_, crowd_->getFilter(0));
+    dtVcopy(ag.npos, ag.targetPos);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+    s.remaining = 0.0f;
+}
+
 void NavCrowd::AfterMove(float dt) {
     for (Slot& s : slots_) {
         if (!s.alive || s.crowdIndex < 0) continue;
@@ -463,16 +520,18 @@ void NavCrowd::AfterMove(float dt) {
         if (walking && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) s.pathState = NavAgentPathState::Failed;
         if (!walking || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
             // No path, or the crowd re-planning on its own: distance unknown.
-            s.remaining = kInfinity;
+            SetRemaining(s, kInfinity);
         } else {
-            s.remaining = PathLength(s);
-            if (s.remaining <= settings_.arrivalSnapDistance) {
-                ag->corridor.movePosition(ag->targetPos, query_, crowd_->getFilter(0));
-                dtVcopy(ag->npos, ag->targetPos);
-                dtVset(ag->vel, 0, 0, 0);
-                dtVset(ag->nvel, 0, 0, 0);
-                dtVset(ag->dvel, 0, 0, 0);
-                s.remaining = 0.0f;
+            float known = 0.0f;
+            const bool measured = KnownLength(s.crowdIndex, *ag, known);
+            const float floor = DistanceFloor(*ag);
+            if (!measured && floor > std::max(settings_.arrivalSnapDistance, 2.0f * s.params.radius)) {
+                // Farther than every threshold tested before the next move: measured when read.
+                s.remainingDue = true;
+                s.remainingFloor = floor;
+            } else {
+                SetRemaining(s, measured ? known : PathLength(s));
+                Snap(s, *ag);
             }
         }
         if (walking) BreakDeadlock(s, *ag, dt);
@@ -486,12 +545,15 @@ void NavCrowd::AfterMove(float dt) {
 // keeps an agent radius from walls: a lone agent would hover short of a target
 // by a wall. Avoidance is for other agents, so it is on only with neighbours
 // about and off for the last two radii to the goal (collisions still resolve).
-void NavCrowd::UpdateAvoidanceFlags() {
-    for (Slot& s : slots_) {
+void NavCrowd::UpdateFlags() {
+    ++steps_;
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
         if (!s.alive || s.crowdIndex < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
-        const bool avoid = s.params.avoidance && ag->nneis > 0 && s.remaining > 2.0f * s.params.radius;
-        ag->params.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+        const bool avoid = s.params.avoidance && ag->nneis > 0 && RemainingAbove(s, 2.0f * s.params.radius);
+        const bool look = (steps_ + i) % kVisibilityEvery == 0;
+        ag->params.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0) | (look ? DT_CROWD_OPTIMIZE_VIS : 0);
     }
 }
 
@@ -500,10 +562,10 @@ void NavCrowd::Update(float dt) {
     if (!crowd_) return;
     planner_.Update(settings_.pathfindingIterationsPerFrame, [this](const NavPlanResult& r) { Install(r); });
     if (dt > 0.0f && std::isfinite(dt)) {
-        UpdateAvoidanceFlags();
+        UpdateFlags();
         const int steps = std::max(1, static_cast<int>(std::ceil(dt / settings_.maxStep - 1e-4f)));
         const float h = dt / static_cast<float>(steps);
-        for (int i = 0; i < steps; ++i) crowd_->update(h, nullptr);
+        for (int i = 0; i < steps; ++i) StepCrowd(h);
     }
     AfterMove(dt);
 }

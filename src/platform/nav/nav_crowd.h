@@ -30,9 +30,14 @@
 #include "platform/math.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_path_planner.h"
+#include "platform/nav/nav_straight_path.h"
+
+#include "DetourObstacleAvoidance.h"  // dtObstacleAvoidanceParams
 
 class dtCrowd;
 struct dtCrowdAgent;
+class dtProximityGrid;
+class dtPathCorridor;
 
 namespace engine {
 
@@ -111,6 +116,10 @@ public:
     bool IsOnNavMesh(NavAgentId id) const;
     bool IsStopped(NavAgentId id) const;
 
+    // Measures every distance left to the first read: the NavigationSystem calls it before it
+    // replaces the mesh, as the paths are gone with the old one.
+    void SettleRemainingDistances() const;
+
     void SetAvoidancePredictionTime(float seconds);
     void SetPathfindingIterationsPerFrame(int iterations);
     float avoidancePredictionTime() const { return settings_.avoidancePredictionTime; }
@@ -134,7 +143,13 @@ private:
         dtPolyRef destinationRef = 0;
         NavAgentPathState pathState = NavAgentPathState::None;
         bool stopped = false;
-        float remaining = kInfinity;
+        // The distance along the path, measured on demand: a walk whose end is farther as the crow
+        // flies than every threshold the crowd tests leaves it to the first read (`remainingDue`),
+        // measured on the corridor as the last move left it (every call that changes the corridor
+        // sets the distance anew), so reads are exact.
+        mutable float remaining = kInfinity;
+        mutable bool remainingDue = false;
+        float remainingFloor = 0.0f;  // below the path's length while it is due
         float stuckSeconds = 0.0f;  // wanting to walk but hardly moving
     };
 
@@ -149,10 +164,23 @@ private:
     bool Replan(uint32_t index);  // samples the requested target again, then plans
     void Plan(uint32_t index);
     void Install(const NavPlanResult& r);
-    void UpdateAvoidanceFlags();
+    void UpdateFlags();
     void AfterMove(float dt);
+    void Snap(Slot& s, dtCrowdAgent& ag);
     void BreakDeadlock(Slot& s, dtCrowdAgent& ag, float dt);
     float PathLength(const Slot& s) const;
+    static constexpr int kMaxWallSegments = 8;  // walls an agent steers round
+    // Detour's crowd update, our own loop over its pieces (nav_crowd_step.cpp).
+    void StepCrowd(float dt);
+    void OptimizeTopology(float dt);
+    int Neighbours(int self) const;  // fills the neighbours of active_[self]
+    void LookAhead(int crowdIndex, const dtCrowdAgent& ag);
+    bool TakeCorners(int crowdIndex, dtCrowdAgent& ag);
+    bool KnownLength(int crowdIndex, const dtCrowdAgent& ag, float& length) const;
+    void SetRemaining(Slot& s, float d) const;
+    static float DistanceFloor(const dtCrowdAgent& ag);
+    bool RemainingAbove(const Slot& s, float d) const;
+    float Remaining(const Slot& s) const;
 
     const NavMesh& mesh_;
     NavCrowdSettings settings_;
@@ -160,10 +188,31 @@ private:
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
     dtNavMeshQuery* query_ = nullptr;
+    dtProximityGrid* grid_ = nullptr;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    dtObstacleAvoidanceParams avoidanceParams_{};
+    std::vector<dtCrowdAgent*> active_;  // this step's agents in the crowd, in index order
+    std::vector<int> activeIndex_;       // their indices in the crowd
+    // The straight path from where the last move left an agent, by crowd index: the corners of its
+    // next step and, when they reach the end, its length; good while the corridor is the same.
+    struct Ahead {
+        float pos[3] = {}, target[3] = {};  // the corridor it was found from
+        std::vector<dtPolyRef> path;
+        NavStraightPath::End end;
+        bool failed = false;
+        int count = 0;  // as the path search gave them, before the corners' pruning
+        float verts[4 * 3] = {};
+        unsigned char flags[4] = {};
+        dtPolyRef polys[4] = {};
+        bool FoundFrom(const float* p, const float* t, const dtPathCorridor& c) const;
+    };
+    std::vector<Ahead> ahead_;
+    NavStraightPath straight_;
     NavPathPlanner planner_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     int alive_ = 0;
+    uint32_t steps_ = 0;  // Updates that moved the crowd
 };
 
 }  // namespace engine

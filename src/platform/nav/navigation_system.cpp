@@ -56,6 +56,7 @@ void NavigationSystem::WaitForBuild() {
 
 void NavigationSystem::AdoptPending() {
     NavBuildOutput out = pending_.get();
+    crowd_.SettleRemainingDistances();
     const NavBuildStatus status = mesh_.Adopt(std::move(out), pendingSettings_);
     signature_ = status == NavBuildStatus::Ok ? std::move(pendingSignature_) : std::vector<float>{};
     pendingSignature_.clear();
@@ -95,6 +96,7 @@ NavBuildStatus NavigationSystem::Rebuild() {
     WaitForBuild();
     if (!geometry.HasFloor()) {
         // A scene without navigation (a loading screen, the interface) is no error.
+        crowd_.SettleRemainingDistances();
         mesh_.Clear();
         signature_.clear();
         return NavBuildStatus::NoFloor;
@@ -111,6 +113,7 @@ NavBuildStatus NavigationSystem::Rebuild() {
         });
         return NavBuildStatus::Ok;
     }
+    crowd_.SettleRemainingDistances();
     const NavBuildStatus status = mesh_.Build(geometry, buildSettings_);
     signature_ = status == NavBuildStatus::Ok ? std::move(signature) : std::vector<float>{};
     // Another scene's mesh must not linger: without a mesh agents stand still.

@@ -14,6 +14,20 @@ Vector3 ClampToBox(const Vector3& p, const Vector3& h) {
 
 float DistSqToBox(const Vector3& p, const Vector3& h) { return (p - ClampToBox(p, h)).sqrMagnitude(); }
 
+// The axes of a box for the separating-axis test. The cheap way differs from Axis() only in the signs
+// of zeros, which that test cannot tell apart (zeros reach it only through sums, products and absolute
+// values); a rotation with a huge part, which could overflow, takes the literal way.
+void AxesOf(const BoxShape& b, Vector3 out[3]) {
+    constexpr float kModest = 1e6f;
+    const Quaternion& q = b.rotation;
+    if (std::fabs(q.x) <= kModest && std::fabs(q.y) <= kModest && std::fabs(q.z) <= kModest &&
+        std::fabs(q.w) <= kModest) {
+        b.Axes(out);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = b.Axis(i);
+}
+
 }  // namespace
 
 Vector3 ClosestPointOnSegment(const Vector3& p, const Vector3& a, const Vector3& b, float* tOut) {
@@ -124,19 +138,20 @@ bool Overlaps(const BoxShape& a, const BoxShape& b) {
         Vector3 t = AbsV(a.center - b.center);
         return t.x <= ha.x + hb.x && t.y <= ha.y + hb.y && t.z <= ha.z + hb.z;
     }
-    // Separating axes in a's frame: R[i][j] = a_i . b_j.
-    Vector3 A[3] = {a.Axis(0), a.Axis(1), a.Axis(2)};
-    Vector3 B[3] = {b.Axis(0), b.Axis(1), b.Axis(2)};
-    float R[3][3], AbsR[3][3];
+    // Separating axes in a's frame: R[i][j] = a_i . b_j. Each of a's axes is tested as soon as its
+    // row is known: many misses part on one of them, and the answer does not depend on the order.
+    Vector3 A[3], B[3];
+    AxesOf(a, A);
+    AxesOf(b, B);
+    float R[3][3], AbsR[3][3], t[3];
     constexpr float kParallel = 1e-6f;
-    for (int i = 0; i < 3; ++i)
+    const Vector3 tw = b.center - a.center;
+    for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             R[i][j] = Vector3::Dot(A[i], B[j]);
             AbsR[i][j] = std::fabs(R[i][j]) + kParallel;
         }
-    Vector3 tw = b.center - a.center;
-    float t[3] = {Vector3::Dot(tw, A[0]), Vector3::Dot(tw, A[1]), Vector3::Dot(tw, A[2])};
-    for (int i = 0; i < 3; ++i) {
+        t[i] = Vector3::Dot(tw, A[i]);
         float rb = hb[0] * AbsR[i][0] + hb[1] * AbsR[i][1] + hb[2] * AbsR[i][2];
         if (std::fabs(t[i]) > ha[i] + rb) return false;
     }

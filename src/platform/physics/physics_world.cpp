@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -73,24 +75,27 @@ void PhysicsWorld::Step(float dt) {
 
 // ---------------------------------------------------------------- lookups
 
-Rigidbody* PhysicsWorld::FindBody(const GameObject* go) {
+// The registered T on `go` or its nearest parent. T is final, so comparing the exact type is the
+// dynamic_cast it stands for, at a fraction of the cost (most components tested are of other types).
+template <class T>
+T* PhysicsWorld::RegisteredOnChain(const GameObject* go) {
+    static_assert(std::is_final_v<T>);
     for (const GameObject* g = go; g;) {
-        for (const auto& c : g->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->physics_) return rb;
-        Transform* p = g->transform()->parent();
-        g = p ? p->gameObject() : nullptr;
+        for (const auto& c : g->components()) {
+            Component* p = c.get();
+            if (p && typeid(*p) == typeid(T))
+                if (auto* t = static_cast<T*>(p); t->physics_) return t;
+        }
+        Transform* parent = g->transform()->parent();
+        g = parent ? parent->gameObject() : nullptr;
     }
     return nullptr;
 }
 
+Rigidbody* PhysicsWorld::FindBody(const GameObject* go) { return RegisteredOnChain<Rigidbody>(go); }
+
 CharacterController* PhysicsWorld::FindController(const GameObject* go) {
-    for (const GameObject* g = go; g;) {
-        for (const auto& c : g->components())
-            if (auto* cc = dynamic_cast<CharacterController*>(c.get()); cc && cc->physics_) return cc;
-        Transform* p = g->transform()->parent();
-        g = p ? p->gameObject() : nullptr;
-    }
-    return nullptr;
+    return RegisteredOnChain<CharacterController>(go);
 }
 
 // ---------------------------------------------------------------- registration
@@ -106,7 +111,6 @@ void PhysicsWorld::Add(Collider* c) {
         entries_.emplace_back();
         edges_.emplace_back();
         movedFlags_.push_back(0);
-        solidFlags_.push_back(0);
         keptKind_.push_back(0);
     }
     Entry& e = entries_[index];
@@ -120,7 +124,7 @@ void PhysicsWorld::Add(Collider* c) {
     Snapshot(e);
     SetShape(e);
     e.trigger = c->isTrigger();
-    solidFlags_[index] = !e.trigger;
+    SetSolid(index, !e.trigger);
     e.proxy = grid_.Add(e.bounds);
     if (e.proxy >= static_cast<int>(proxyEntry_.size())) proxyEntry_.resize(e.proxy + 1, -1);
     proxyEntry_[e.proxy] = index;
@@ -163,7 +167,7 @@ void PhysicsWorld::Remove(Collider* c) {
     }
     e = Entry{};
     movedFlags_[index] = 0;
-    solidFlags_[index] = 0;
+    SetSolid(index, false);
     freeEntries_.push_back(index);
     --liveEntries_;
 }
@@ -197,8 +201,12 @@ void PhysicsWorld::RemoveBody(Rigidbody* b, bool rebind) {
     freeBodies_.push_back(slot);
     for (int i : list) {
         entries_[i].body = -1;
-        if (rebind) Rebind(i);  // a body further up may take the collider over
-        else MarkMoved(i);
+        if (rebind) {
+            Rebind(i);  // a body further up may take the collider over
+        } else {
+            RenewNever(i);
+            MarkMoved(i);
+        }
     }
 }
 
@@ -223,13 +231,8 @@ void PhysicsWorld::Rebind(int index) {
         e.body = body;
     }
     e.actor = rb != nullptr || e.controller || FindController(e.object) != nullptr;
+    RenewNever(index);
     MarkMoved(index);
-}
-
-void PhysicsWorld::MarkMoved(int index) {
-    if (movedFlags_[index]) return;
-    movedFlags_[index] = 1;
-    moved_.push_back(index);
 }
 
 }  // namespace engine

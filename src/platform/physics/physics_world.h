@@ -98,6 +98,9 @@ public:
     static CharacterController* FindController(const GameObject* go);
 
 private:
+    template <class T>
+    static T* RegisteredOnChain(const GameObject* go);
+
     static constexpr int kMaxLinks = 6;
     struct Link {
         const Transform* t = nullptr;
@@ -144,10 +147,13 @@ private:
     enum class PairKind : std::uint8_t { None, Trigger, Collision };
     // An edge of the candidate lists: `back` is where the reverse edge sits in the other's list;
     // `kind` is the pair's answer at the last pairing (both sides hold the same).
+    // `never`: the two cannot pair as long as neither is rebound (same object, same body, or neither
+    // an actor: what Classify asks first), so a pairing skips the edge while it holds no pair.
     struct Edge {
         int other = -1;
         int back = -1;
         PairKind kind = PairKind::None;
+        bool never = false;
     };
     // A pair whose answer may have changed since the last pairing, with the answer it had then.
     struct PairChange {
@@ -176,11 +182,18 @@ private:
                o.mx.z >= mn.z;
     }
     // Whether the bounds grown by `skin` lie within the fat box.
-    bool FatHolds(const Entry& e, float skin) const;
+    static bool FatHolds(const Entry& e, float skin) {
+        Bounds need = e.bounds;
+        need.extents += Vector3{skin, skin, skin};
+        const Vector3 mn = need.min(), mx = need.max();
+        return mn.x >= e.fatMn.x && mn.y >= e.fatMn.y && mn.z >= e.fatMn.z && mx.x <= e.fatMx.x &&
+               mx.y <= e.fatMx.y && mx.z <= e.fatMx.z;
+    }
     // New fat box and candidate list; `keep`: the new box also covers the old one.
     void Refit(int index, const Vector3& motion, bool keep);
     static bool SameKey(const float a[8], const float b[8]);
     void AddEdge(int a, int b);
+    void RenewNever(int index);  // after index's body or actor changed
     void DropEdge(int a, int k);  // one side only: the caller fixes the other
     void ClearEdges(int index);
     void SetPairKind(int index, int k, PairKind kind);  // edge k of `index` and its reverse
@@ -189,6 +202,7 @@ private:
     void SetShape(Entry& e);
 
     void Sync(bool solidsOnly);
+    void SetSolid(int index, bool solid);
     bool Changed(const Entry& e) const;
     // 0: unchanged; 1: only the rotation of a root object changed; 2: anything else.
     int ChangeOf(const Entry& e) const;
@@ -197,7 +211,14 @@ private:
     void Snapshot(Entry& e);
     void Refresh(int index);
     void Rebind(int index);
-    void MarkMoved(int index);
+    void MarkMoved(int index) {
+        if (movedFlags_[index]) return;
+        movedFlags_[index] = 1;
+        moved_.push_back(index);
+    }
+    static bool NeverPair(const Entry& a, const Entry& b) {
+        return a.object == b.object || (a.body >= 0 && a.body == b.body) || (!a.actor && !b.actor);
+    }
     PairKind Classify(const Entry& a, const Entry& b) const;
     bool PairHolds(const Entry& a, const Entry& b, PairKind kind) const;
     static bool BallsMeet(const Entry& a, const Entry& b);
@@ -220,7 +241,7 @@ private:
     std::vector<int> fatEntry_;  // fat grid proxy id -> entry index
 
     std::vector<int> moved_;
-    std::vector<std::uint8_t> solidFlags_;  // entry -> a live collider that is no trigger
+    std::vector<int> solids_;  // entries of live colliders that are no trigger, in order (a controller's sync)
     std::vector<std::uint8_t> movedFlags_;  // entry -> moved (or added, or changed) since the last pairing
     float fitSkin_ = 0.0f;  // every fat box holds its bounds grown by this much
     float FitSkin() const { return std::max(contactSkin > 0.0f ? contactSkin : 0.0f, fitSkin_); }
@@ -237,7 +258,6 @@ private:
     std::vector<Shape> shapeScratch_;
     std::vector<Vector3> normalScratch_;
     std::vector<PendingEvent> events_, dispatching_;
-    std::vector<Handle> targetScratch_;
     bool stepping_ = false;
     long long lastControllerSync_ = -1;
 };

@@ -23,13 +23,6 @@ namespace engine {
 
 using namespace physics_world_detail;
 
-bool PhysicsWorld::FatHolds(const Entry& e, float skin) const {
-    const Bounds need = Expanded(e.bounds, skin);
-    const Vector3 mn = need.min(), mx = need.max();
-    return mn.x >= e.fatMn.x && mn.y >= e.fatMn.y && mn.z >= e.fatMn.z && mx.x <= e.fatMx.x && mx.y <= e.fatMx.y &&
-           mx.z <= e.fatMx.z;
-}
-
 void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
     Entry& e = entries_[index];
     const float skin = FitSkin();
@@ -95,8 +88,16 @@ void PhysicsWorld::Refit(int index, const Vector3& motion, bool keep) {
 }
 
 void PhysicsWorld::AddEdge(int a, int b) {
-    edges_[a].push_back(Edge{b, static_cast<int>(edges_[b].size())});
-    edges_[b].push_back(Edge{a, static_cast<int>(edges_[a].size()) - 1});
+    const bool never = NeverPair(entries_[a], entries_[b]);
+    edges_[a].push_back(Edge{b, static_cast<int>(edges_[b].size()), PairKind::None, never});
+    edges_[b].push_back(Edge{a, static_cast<int>(edges_[a].size()) - 1, PairKind::None, never});
+}
+
+void PhysicsWorld::RenewNever(int index) {
+    for (Edge& edge : edges_[index]) {
+        edge.never = NeverPair(entries_[index], entries_[edge.other]);
+        edges_[edge.other][edge.back].never = edge.never;
+    }
 }
 
 void PhysicsWorld::DropEdge(int a, int k) {
@@ -137,19 +138,35 @@ void PhysicsWorld::ClearEdges(int index) {
 
 void PhysicsWorld::SyncTransforms() { Sync(false); }
 
+void PhysicsWorld::SetSolid(int index, bool solid) {
+    auto at = std::lower_bound(solids_.begin(), solids_.end(), index);
+    const bool listed = at != solids_.end() && *at == index;
+    if (solid && !listed) solids_.insert(at, index);
+    else if (!solid && listed) solids_.erase(at);
+}
+
 void PhysicsWorld::Sync(bool solidsOnly) {
+    if (solidsOnly) {
+        // A few of many. In entry order; a Refresh may take only the one at hand off the list.
+        for (size_t k = 0; k < solids_.size();) {
+            const int i = solids_[k];
+            const int change = ChangeOf(entries_[i]);
+            if (change != 0 && !(change == 1 && TryTurn(i))) Refresh(i);
+            if (k < solids_.size() && solids_[k] == i) ++k;
+        }
+        return;
+    }
     // Every collider's transform and settings are read each step, and those objects lie all over the
     // heap: ask for them a few entries ahead so the reads do not wait on memory one by one.
     constexpr int kAhead = 6;
     const int n = static_cast<int>(entries_.size());
     for (int i = 0; i < n; ++i) {
-        if (solidsOnly && !solidFlags_[i]) continue;
         if (i + 2 * kAhead < n) {
             const char* far = reinterpret_cast<const char*>(&entries_[i + 2 * kAhead]);
             __builtin_prefetch(far);
             __builtin_prefetch(far + 64);
         }
-        if (i + kAhead < n && (!solidsOnly || solidFlags_[i + kAhead])) {
+        if (i + kAhead < n) {
             const Entry& f = entries_[i + kAhead];
             if (f.collider) {
                 // The change test reads the collider's table pointer and its settings past the

@@ -152,8 +152,10 @@ void PhysicsWorld::Refresh(int index) {
 
     const Vector3 before = e.bounds.center;
     SetShape(e);
-    e.trigger = e.collider->isTrigger();
-    solidFlags_[index] = !e.trigger;
+    if (const bool trigger = e.collider->isTrigger(); trigger != e.trigger) {
+        e.trigger = trigger;
+        SetSolid(index, !trigger);
+    }
     grid_.Move(e.proxy, e.bounds);
     if (!FatHolds(e, FitSkin())) {
         const Vector3 motion = e.bounds.center - before;

@@ -20,7 +20,7 @@ constexpr float kMinDepth = 1e-6f;
 // Fat boxes: grown this much past the bounds (plus the contact skin), and stretched this many times
 // the motion that broke the last one, so a spinning bundle never re-files and a walker every few steps.
 constexpr float kFatMargin = 0.1f;
-constexpr float kFatStretch = 4.0f;
+constexpr float kFatStretch = 8.0f;
 // Turning in place: the largest tilt of the turn's axis off the vertical (sine of half its angle, as
 // the turn quaternion's horizontal part measures it) that still counts as a turn about the vertical.
 constexpr float kTurnTilt = 1e-3f;

@@ -51,9 +51,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 PhysicsWorld::PairKind PhysicsWorld::Classify(const Entry& a, const Entry& b) const {
-    if (a.object == b.object) return PairKind::None;
-    if (a.body >= 0 && a.body == b.body) return PairKind::None;
-    if (!a.actor && !b.actor) return PairKind::None;
+    if (NeverPair(a, b)) return PairKind::None;
     if (layersIgnored_ && !((layerMeets_[a.object->layer()] >> b.object->layer()) & 1u)) return PairKind::None;
     return a.trigger || b.trigger ? PairKind::Trigger : PairKind::Collision;
 }
@@ -95,7 +93,9 @@ void PhysicsWorld::UpdatePairs() {
         Bounds area = Expanded(e.bounds, contactSkin);
         Vector3 amn = area.min(), amx = area.max();
         for (int k = 0; k < static_cast<int>(edges_[i].size()); ++k) {
-            const int j = edges_[i][k].other;
+            const Edge& edge = edges_[i][k];
+            if (edge.never && edge.kind == PairKind::None) continue;  // stays None
+            const int j = edge.other;
             const Entry& o = entries_[j];
             if (movedFlags_[j] && j < i) continue;  // found from j's side
             PairKind kind = Touches(o, amn, amx) ? Classify(e, o) : PairKind::None;
@@ -167,6 +167,7 @@ void PhysicsWorld::UpdatePairs() {
 void PhysicsWorld::Dispatch() {
     dispatching_.clear();
     dispatching_.swap(events_);
+    std::vector<Handle> targets;  // handles, not the lists: callbacks may add or remove components
     for (const PendingEvent& ev : dispatching_) {
         for (int side = 0; side < 2; ++side) {
             auto* self = static_cast<Collider*>(Object::Resolve(side == 0 ? ev.a : ev.b));
@@ -183,12 +184,11 @@ void PhysicsWorld::Dispatch() {
                 collision.relativeVelocity = side == 0 ? ev.relativeVelocity : -ev.relativeVelocity;
             }
             // Every component of the collider's object, and of its body's object when that is a parent.
-            targetScratch_.clear();
+            targets.clear();
             GameObject* go = self->gameObject();
-            for (const auto& c : go->components()) targetScratch_.push_back(c->handle());
+            for (const auto& c : go->components()) targets.push_back(c->handle());
             if (Rigidbody* rb = FindBody(go); rb && rb->gameObject() != go)
-                for (const auto& c : rb->gameObject()->components()) targetScratch_.push_back(c->handle());
-            std::vector<Handle> targets = targetScratch_;  // callbacks may add or remove components
+                for (const auto& c : rb->gameObject()->components()) targets.push_back(c->handle());
             for (Handle h : targets) {
                 auto* c = static_cast<Component*>(Object::Resolve(h));
                 if (!c) continue;

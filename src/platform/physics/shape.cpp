@@ -23,30 +23,33 @@ Shape Shape::Translated(const Vector3& delta) const {
 
 static Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-Bounds ShapeBounds(const BoxShape& b) {
-    // Extent along each world axis is the sum of the projections of the three box axes. The axes are
-    // `rotation * unit axis` with the terms that multiply a zero left out: the same sums in the same
-    // order, so the same values up to the sign of zeros, which the absolute values drop. This runs for
-    // every moved or spinning box every step.
-    const Quaternion& q = b.rotation;
-    const float ux = q.x, uy = q.y, uz = q.z, w = q.w;
-    const Vector3 h = Abs(b.halfExtents);
-    Vector3 ax, ay, az;
+void BoxShape::Axes(Vector3 out[3]) const {
+    // `rotation * unit axis` expanded with the zero terms dropped: the same sums in the same order.
+    const float ux = rotation.x, uy = rotation.y, uz = rotation.z, w = rotation.w;
     {
         const float ty = uz * 2.0f, tz = -uy * 2.0f;  // t = 2 (u x right)
-        ax = {1.0f + (uy * tz - uz * ty), ty * w - ux * tz, tz * w + ux * ty};
+        out[0] = {1.0f + (uy * tz - uz * ty), ty * w - ux * tz, tz * w + ux * ty};
     }
     {
         const float tx = -uz * 2.0f, tz = ux * 2.0f;  // t = 2 (u x up)
-        ay = {tx * w + uy * tz, 1.0f + (uz * tx - ux * tz), tz * w - uy * tx};
+        out[1] = {tx * w + uy * tz, 1.0f + (uz * tx - ux * tz), tz * w - uy * tx};
     }
     {
         const float tx = uy * 2.0f, ty = -ux * 2.0f;  // t = 2 (u x forward)
-        az = {tx * w - uz * ty, ty * w + uz * tx, 1.0f + (ux * ty - uy * tx)};
+        out[2] = {tx * w - uz * ty, ty * w + uz * tx, 1.0f + (ux * ty - uy * tx)};
     }
+}
+
+Bounds ShapeBounds(const BoxShape& b) {
+    // Extent along each world axis is the sum of the projections of the three box axes; the signs of
+    // zeros that Axes may differ in are dropped by the absolute values. This runs for every moved or
+    // spinning box every step.
+    Vector3 a[3];
+    b.Axes(a);
+    const Vector3 h = Abs(b.halfExtents);
     Bounds out;
     out.center = b.center;
-    out.extents = Abs(ax) * h.x + Abs(ay) * h.y + Abs(az) * h.z;
+    out.extents = Abs(a[0]) * h.x + Abs(a[1]) * h.y + Abs(a[2]) * h.z;
     return out;
 }
 

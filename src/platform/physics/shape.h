@@ -21,6 +21,9 @@ struct BoxShape {
     Vector3 DirToWorld(const Vector3& localDir) const { return rotation * localDir; }
     // The box's own axes in world space.
     Vector3 Axis(int i) const;
+    // All three at once, cheaper: Axis(0..2) with the terms that multiply a zero left out, so the same
+    // values up to the sign of zeros as long as no part of the rotation is huge (any real one is not).
+    void Axes(Vector3 out[3]) const;
     // True when the rotation leaves the axes on the world axes (up to sign/permutation is not
     // detected; only the identity, which is what floors and walls nearly always have).
     bool IsAxisAligned() const;
