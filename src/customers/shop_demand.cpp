@@ -8,26 +8,21 @@
 
 ENGINE_REGISTER_COMPONENT(ShopDemand);
 
-float ShopDemand::Demand() const {
-    float demand = 1.0f;
-    for (const Step& s : steps)
-        if (s.inPlay && s.inPlay->activeInHierarchy()) demand += std::max(s.pace, 0.0f);
-    return demand;
+ShopDemand::Totals ShopDemand::Sum() const {
+    Totals t;
+    for (const Step& s : steps) {
+        const engine::GameObject* part = s.inPlay.get();
+        if (!part || !part->activeInHierarchy()) continue;
+        t.demand += std::max(s.pace, 0.0f);
+        t.carryLevels += std::max(s.carryLevels, 0);
+        t.customers += std::max(s.customers, 0);
+    }
+    return t;
 }
 
-int ShopDemand::CarryLevels() const {
-    int levels = 0;
-    for (const Step& s : steps)
-        if (s.inPlay && s.inPlay->activeInHierarchy()) levels += std::max(s.carryLevels, 0);
-    return levels;
-}
-
-int ShopDemand::ExtraCustomers() const {
-    int more = 0;
-    for (const Step& s : steps)
-        if (s.inPlay && s.inPlay->activeInHierarchy()) more += std::max(s.customers, 0);
-    return more;
-}
+float ShopDemand::Demand() const { return Sum().demand; }
+int ShopDemand::CarryLevels() const { return Sum().carryLevels; }
+int ShopDemand::ExtraCustomers() const { return Sum().customers; }
 
 void ShopDemand::Start() {
     CustomerProducer* s = spawner.get();
@@ -46,12 +41,12 @@ void ShopDemand::Start() {
 void ShopDemand::Update() {
     CustomerProducer* s = spawner.get();
     if (!started_ || !s) return;
-    const float demand = Demand();
-    s->customerProdecerData.minProduceInterval = baseMin_ / demand;
-    s->customerProdecerData.maxProduceInterval = baseMax_ / demand;
+    const Totals t = Sum();
+    s->customerProdecerData.minProduceInterval = baseMin_ / t.demand;
+    s->customerProdecerData.maxProduceInterval = baseMax_ / t.demand;
     const int last = static_cast<int>(s->carryClothesData.carryCountDatas.size()) - 1;
-    s->carryClothesData.nowLevel = std::clamp(baseCarry_ + CarryLevels(), 0, std::max(last, 0));
-    if (baseCustomers_ > 0) s->maxCustomerCount = baseCustomers_ + ExtraCustomers();
+    s->carryClothesData.nowLevel = std::clamp(baseCarry_ + t.carryLevels, 0, std::max(last, 0));
+    if (baseCustomers_ > 0) s->maxCustomerCount = baseCustomers_ + t.customers;
 }
 
 void ShopDemand::Reflect(engine::Reflector& r) {

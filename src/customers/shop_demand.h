@@ -47,6 +47,13 @@ class ShopDemand : public engine::Component {
     void Reflect(engine::Reflector& r) override;
 
 private:
+    struct Totals {
+        float demand = 1.0f;
+        int carryLevels = 0, customers = 0;
+    };
+    // The three sums in one pass over the steps (run every frame).
+    Totals Sum() const;
+
     bool started_ = false;
     float baseMin_ = 0.0f;
     float baseMax_ = 0.0f;

@@ -87,7 +87,8 @@ void Guide::Start() {
 }
 
 void Guide::LateUpdate() {
-    const GuideView view = ReadGuideView(GameManager::Instance(), buys_);
+    ReadGuideView(GameManager::Instance(), buys_, view_);
+    const GuideView& view = view_;
     const GuideTarget next = ChooseGuideTarget(view);
     if (next.step != target_.step || Flat(next.position, target_.position) > 0.5f) reached_ = false;
     target_ = next;
@@ -103,15 +104,17 @@ void Guide::LateUpdate() {
     Draw();
 }
 
-void Guide::Place(const GuideView& view) {
+void Guide::Place(const GuideView& floor) {
     arrow_ = {};
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !CanPlay() || target_.step == GuideStep::None || fade_.Alpha() <= 0.0f) return;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     const float k = engine::Canvas::ReferenceScale(w, h);  // the screen's scale of the interface's layout
     const float height = ArrowHeightFor(target_.step, arrowHeight);
-    const engine::Vector3 above = camera->WorldToScreenPoint(target_.position + engine::Vector3{0, height, 0});
-    const engine::Vector3 ground = camera->WorldToScreenPoint(target_.position);
+    const engine::RenderCamera lens = camera->ToRenderCamera();
+    const engine::ScreenProjector view(lens, w, h);
+    const engine::Vector3 above = view.WorldToScreenPoint(target_.position + engine::Vector3{0, height, 0});
+    const engine::Vector3 ground = view.WorldToScreenPoint(target_.position);
     const float margin = kEdgeMargin * k, side = kSideMargin * k;
     const bool onScreen = ground.z > 0 && ground.x >= side && ground.x <= w - side && ground.y >= margin &&
                           ground.y <= h - margin;
@@ -128,7 +131,7 @@ void Guide::Place(const GuideView& view) {
         arrow_.place = Arrow::Place::AtTarget;
         return;
     }
-    const engine::Vector3 feet = camera->WorldToScreenPoint(view.player);
+    const engine::Vector3 feet = view.WorldToScreenPoint(floor.player);
     engine::Vector2 toward{ground.x - feet.x, ground.y - feet.y};
     if (ground.z <= 0) toward = engine::Vector2{-toward.x, -toward.y};  // behind the camera the picture flips
     const float length = toward.magnitude();

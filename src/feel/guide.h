@@ -40,10 +40,11 @@ class Guide : public engine::Component {
     void Reflect(engine::Reflector& r) override;
 
 private:
-    void Place(const GuideView& view);
+    void Place(const GuideView& floor);
     void Draw() const;
 
     GuideBuySources buys_;
+    GuideView view_;  // this frame's floor, kept so its lists keep their storage
     GuideTarget target_;
     GuideFade fade_;
     GuideMemory memory_;  // the steps learned, kept with the level's shop

@@ -106,11 +106,16 @@ bool Live(const engine::Component* c) {
 
 }  // namespace
 
-GuideView ReadGuideView(const GameManager* registry, const GuideBuySources& buys) {
-    GuideView v;
+void ReadGuideView(const GameManager* registry, const GuideBuySources& buys, GuideView& v) {
+    v.player = {};
+    v.carriedDirty = v.carriedClean = 0;
+    v.money = 0;
+    for (auto* list : {&v.dropOffs, &v.machines, &v.pickUps}) list->clear();
+    v.cash.clear();
+    v.buys.clear();
     ::Player* player = registry ? registry->Player() : nullptr;
     ::ProducerManager* producers = registry ? registry->ProducerManager() : nullptr;
-    if (!player || !producers) return v;
+    if (!player || !producers) return;
     v.player = player->transform()->position();
     if (const ::Collector* c = player->Collector())
         for (const auto& ref : c->CollectedItemList())
@@ -140,5 +145,4 @@ GuideView ReadGuideView(const GameManager* registry, const GuideBuySources& buys
             if (!full && price > 0) v.buys.push_back({at, price});
     }
     v.cash = LooseCash::Current().positions();
-    return v;
 }

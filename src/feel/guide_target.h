@@ -65,5 +65,6 @@ struct GuideBuySources {
 
 // The floor as the guide sees it: the registry's player, producers and
 // money, the cash bundles that have landed, the unlock zones still to pay
-// and what the director station offers. Empty without a registry.
-GuideView ReadGuideView(const GameManager* registry, const GuideBuySources& buys);
+// and what the director station offers. Empty without a registry. Written
+// into `out`, whose lists keep their storage from frame to frame.
+void ReadGuideView(const GameManager* registry, const GuideBuySources& buys, GuideView& out);

@@ -26,9 +26,10 @@ bool LabelClearOfPlayer::OverPlayer() const {
     auto* body = player ? player->GetComponent<engine::CharacterController>() : nullptr;
     if (!body || !camera) return false;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const engine::RenderCamera view = camera->ToRenderCamera();
+    const engine::RenderCamera lens = camera->ToRenderCamera();
+    const engine::ScreenProjector view(lens, w, h);
     feel::ScreenBox text;
-    return feel::LabelBox(*label_, view, w, h, text) && text.Overlaps(feel::BoundsBox(body->bounds(), view, w, h));
+    return feel::LabelBox(*label_, view, h, text) && text.Overlaps(feel::BoundsBox(body->bounds(), view));
 }
 
 void LabelClearOfPlayer::LateUpdate() {

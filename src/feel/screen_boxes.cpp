@@ -7,10 +7,10 @@
 
 namespace feel {
 
-bool LabelBox(const engine::TextMesh& label, const engine::RenderCamera& view, float w, float h, ScreenBox& out) {
+bool LabelBox(const engine::TextMesh& label, const engine::ScreenProjector& view, float h, ScreenBox& out) {
     engine::Vector2 at;
     float px = 0;
-    if (label.text.empty() || !label.ScreenPlacement(view, w, h, at, px)) return false;
+    if (label.text.empty() || !label.ScreenPlacement(view, h, at, px)) return false;
     const engine::Vector2 size = engine::Gui::MeasureText(label.text, px);
     if (size.x <= 0) return false;
     const float x0 = at.x - size.x * engine::TextAnchorX(label.anchor);
@@ -19,12 +19,12 @@ bool LabelBox(const engine::TextMesh& label, const engine::RenderCamera& view, f
     return true;
 }
 
-ScreenBox BoundsBox(const engine::Bounds& b, const engine::RenderCamera& view, float w, float h) {
+ScreenBox BoundsBox(const engine::Bounds& b, const engine::ScreenProjector& view) {
     ScreenBox out{1e9f, 1e9f, -1e9f, -1e9f};
     for (int i = 0; i < 8; ++i) {
         const engine::Vector3 c{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
                                 (i & 4) ? b.max().z : b.min().z};
-        const engine::Vector3 p = view.WorldToScreenPoint(c, w, h);
+        const engine::Vector3 p = view.WorldToScreenPoint(c);
         out.x0 = std::min(out.x0, p.x), out.y0 = std::min(out.y0, p.y);
         out.x1 = std::max(out.x1, p.x), out.y1 = std::max(out.y1, p.y);
     }

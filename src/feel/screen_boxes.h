@@ -14,8 +14,9 @@ struct ScreenBox {
 };
 
 // False when the label shows nothing (no text, behind the camera, no font).
-bool LabelBox(const engine::TextMesh& label, const engine::RenderCamera& view, float w, float h, ScreenBox& out);
+// `h` is the screen's height the projector was made for.
+bool LabelBox(const engine::TextMesh& label, const engine::ScreenProjector& view, float h, ScreenBox& out);
 // The screen box of a world box's eight corners.
-ScreenBox BoundsBox(const engine::Bounds& b, const engine::RenderCamera& view, float w, float h);
+ScreenBox BoundsBox(const engine::Bounds& b, const engine::ScreenProjector& view);
 
 }  // namespace feel

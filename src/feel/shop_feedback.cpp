@@ -95,7 +95,8 @@ void ShopFeedback::FollowStack() {
 void ShopFeedback::FollowMachines() {
     GameManager* gm = GameManager::Instance();
     ::ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
-    std::vector<const WashingMachine*> working;
+    std::vector<const WashingMachine*>& working = working_;
+    working.clear();
     if (producers)
         for (auto& ref : producers->WashingMachinesList())
             if (WashingMachine* m = ref.get(); m && m->isActiveAndEnabled() && m->IsWorking()) {
@@ -195,12 +196,12 @@ void ShopFeedback::Age(std::vector<Mark>& marks, float seconds) const {
 // alone, a pop by a counter at the screen's edge had to pass every label of
 // the next counter, a third of the screen away.
 engine::Vector2 ShopFeedback::PopShift(float x, float y, float rise, float width, float height,
-                                       const engine::RenderCamera& view, float w, float h) const {
+                                       const engine::ScreenProjector& view, float w, float h) const {
     std::vector<feel::ScreenBox> boxes;
     for (const auto& ref : labels_) {
         feel::ScreenBox b;
         if (const engine::TextMesh* label = ref.get(); label && label->isActiveAndEnabled() && label->color.a > 0.02f &&
-                                                        feel::LabelBox(*label, view, w, h, b))
+                                                        feel::LabelBox(*label, view, h, b))
             boxes.push_back(b);
     }
     const float gap = height * 0.1f;
@@ -233,8 +234,9 @@ void ShopFeedback::Draw() {
     ImDrawList* list = engine::Gui::OverlayDrawList();
     engine::Camera* camera = engine::Camera::main();
     if (!list || !camera || (pops_.empty() && puffs_.empty())) return;
-    const engine::RenderCamera view = camera->ToRenderCamera();
+    const engine::RenderCamera lens = camera->ToRenderCamera();
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const engine::ScreenProjector view(lens, w, h);
     const float k = engine::Canvas::ReferenceScale(w, h);  // the screen's scale of the interface's layout
     engine::UiPainter paint(list, w, h);
     if (labelsStale_ && !pops_.empty()) {

@@ -67,8 +67,8 @@ private:
     void FollowLandings();
     void Age(std::vector<Mark>& marks, float seconds) const;
     void Draw();
-    engine::Vector2 PopShift(float x, float y, float rise, float width, float height, const engine::RenderCamera& view,
-                             float w, float h) const;
+    engine::Vector2 PopShift(float x, float y, float rise, float width, float height,
+                             const engine::ScreenProjector& view, float w, float h) const;
 
     bool started_ = false;
     int hand_ = 0;
@@ -77,6 +77,7 @@ private:
     long long money_ = 0;
     float sinceTick_ = 1.0f;
     std::map<const WashingMachine*, std::pair<engine::Ref<WashingMachine>, int>> hums_;
+    std::vector<const WashingMachine*> working_;  // this frame's, kept so its storage is reused
     std::map<const NewCounterProducer*, int> payments_;  // payments begun, as last seen
     int registersRung_ = 0;
     std::vector<std::pair<engine::Ref<UnlockArea>, int>> zones_;  // with the price last seen

@@ -3,7 +3,7 @@
 #include "foundation/console_mgr.h"
 #include "foundation/debugger.h"
 
-std::vector<cacheLog> CmdLogger::logList;
+std::deque<cacheLog> CmdLogger::logList;
 
 void CmdLogger::CmdLog(std::string_view text) { Send(engine::LogType::Log, text); }
 void CmdLogger::CmdWarning(std::string_view text) { Send(engine::LogType::Warning, text); }
@@ -25,7 +25,7 @@ void CmdLogger::Log(std::string_view text, engine::LogType level) {
 void CmdLogger::FlushLog() {
     if (logList.empty()) return;
     // Swap out first: a console operation that logs must not see a half-sent list.
-    std::vector<cacheLog> pending;
+    std::deque<cacheLog> pending;
     pending.swap(logList);
     ConsoleMgr& console = ConsoleMgr::Instance();
     for (const cacheLog& c : pending) {
@@ -40,7 +40,7 @@ void CmdLogger::FlushLog() {
 
 void CmdLogger::Send(engine::LogType type, std::string_view text) {
     if (!ConsoleMgr::HasInstance()) {
-        if (logList.size() >= kMaxCached) logList.erase(logList.begin());
+        if (logList.size() >= kMaxCached) logList.pop_front();
         logList.push_back({type, std::string(text)});
         return;
     }

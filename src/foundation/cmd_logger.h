@@ -3,10 +3,10 @@
 // to it in arrival order. The waiting list keeps only the newest kMaxCached
 // lines, so a run that never opens a console does not grow without bound.
 #pragma once
+#include <deque>
 #include <exception>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/log.h"
 
@@ -18,7 +18,7 @@ struct cacheLog {
 class CmdLogger {
 public:
     static constexpr size_t kMaxCached = 1024;
-    static std::vector<cacheLog> logList;
+    static std::deque<cacheLog> logList;  // the oldest line leaves from the front once full
 
     static void CmdLog(std::string_view text);
     static void CmdWarning(std::string_view text);

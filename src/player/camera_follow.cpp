@@ -20,26 +20,23 @@ namespace {
 // floor, relative to the floor point under the focus, for a camera looking
 // along +z: the row's z offset and its half width there. False when the row
 // looks above the horizon.
-bool RowOnFloor(float row, float pitchDeg, float distance, float focusHeight, float fovDeg, float aspect, float& z,
+bool RowOnFloor(float row, const CameraFollow::Framing& f, float distance, float focusHeight, float& z,
                 float& halfWidth) {
-    constexpr float kRad = 3.14159265f / 180.0f;
-    const float p = pitchDeg * kRad, t = std::tan(0.5f * fovDeg * kRad), v = (2.0f * row - 1.0f) * t;
-    const float height = focusHeight + distance * std::sin(p);
-    const float down = std::sin(p) - v * std::cos(p);  // the ray's fall per unit along the view
+    const float v = (2.0f * row - 1.0f) * f.tanHalfFov;
+    const float height = focusHeight + distance * f.sinPitch;
+    const float down = f.sinPitch - v * f.cosPitch;  // the ray's fall per unit along the view
     if (down <= 1e-4f) return false;
     const float s = height / down;
-    z = -distance * std::cos(p) + s * (v * std::sin(p) + std::cos(p));
-    halfWidth = s * t * aspect;
+    z = -distance * f.cosPitch + s * (v * f.sinPitch + f.cosPitch);
+    halfWidth = s * f.tanHalfFov * f.aspect;
     return true;
 }
 
 // Half the width the view shows on the floor `dz` along z from the floor point under the focus.
-float HalfWidthAt(float dz, float pitchDeg, float distance, float focusHeight, float fovDeg, float aspect) {
-    constexpr float kRad = 3.14159265f / 180.0f;
-    const float p = pitchDeg * kRad;
-    const float height = focusHeight + distance * std::sin(p);
-    const float depth = height * std::sin(p) + (dz + distance * std::cos(p)) * std::cos(p);
-    return depth * std::tan(0.5f * fovDeg * kRad) * aspect;
+float HalfWidthAt(float dz, const CameraFollow::Framing& f, float distance, float focusHeight) {
+    const float height = focusHeight + distance * f.sinPitch;
+    const float depth = height * f.sinPitch + (dz + distance * f.cosPitch) * f.cosPitch;
+    return depth * f.tanHalfFov * f.aspect;
 }
 
 constexpr float kTargetMargin = 0.9f;  // metres kept between the target and the picture's side
@@ -51,29 +48,42 @@ float Keep(float value, float lo, float hi, float otherwise) {
 
 }  // namespace
 
-engine::Vector3 CameraFollow::Focus(const engine::Vector3& targetPosition) const {
-    return FocusAt(targetPosition, CurrentDistance(), nullptr);
-}
-
-engine::Vector3 CameraFollow::FocusAt(const engine::Vector3& targetPosition, float d, bool* targetPulls) const {
-    if (targetPulls) *targetPulls = false;
-    engine::Vector3 at = targetPosition;
+CameraFollow::Framing CameraFollow::FramingNow() const {
+    Framing f;
     const engine::Camera* camera = GetComponent<engine::Camera>();
     if (!camera || camera->orthographic || std::abs(yaw) > 1e-3f || !(areaMin.x < areaMax.x && areaMin.y < areaMax.y))
-        return at;
-    const float aspect = camera->aspect();
-    const float fov = camera->ToRenderCamera().VerticalFieldOfView(aspect);
+        return f;
+    constexpr float kRad = 3.14159265f / 180.0f;
+    f.frames = true;
+    f.aspect = camera->aspect();
+    const float fov = camera->ToRenderCamera().VerticalFieldOfView(f.aspect);
+    const float p = pitch * kRad;
+    f.sinPitch = std::sin(p);
+    f.cosPitch = std::cos(p);
+    f.tanHalfFov = std::tan(0.5f * fov * kRad);
+    return f;
+}
+
+engine::Vector3 CameraFollow::Focus(const engine::Vector3& targetPosition) const {
+    return FocusAt(targetPosition, CurrentDistance(), FramingNow(), nullptr);
+}
+
+engine::Vector3 CameraFollow::FocusAt(const engine::Vector3& targetPosition, float d, const Framing& f,
+                                      bool* targetPulls) const {
+    if (targetPulls) *targetPulls = false;
+    engine::Vector3 at = targetPosition;
+    if (!f.frames) return at;
     float nearZ = 0, nearHalf = 0, topZ = 0, topHalf = 0;
-    if (!RowOnFloor(0.0f, pitch, d, focusHeight, fov, aspect, nearZ, nearHalf)) return at;
+    if (!RowOnFloor(0.0f, f, d, focusHeight, nearZ, nearHalf)) return at;
     const float nearest = areaMin.y - nearZ;
-    if (!RowOnFloor(areaTopRow, pitch, d, focusHeight, fov, aspect, topZ, topHalf)) {
+    if (!RowOnFloor(areaTopRow, f, d, focusHeight, topZ, topHalf)) {
         at.z = nearest;
         return at;
     }
     at.z = Keep(at.z, nearest, areaMax.y - topZ, nearest);
     at.x = Keep(at.x, areaMin.x + topHalf, areaMax.x - topHalf, 0.5f * (areaMin.x + areaMax.x));
     // Whatever the walls ask, the target stays in the picture (the bottom rows are the narrowest).
-    const float reach = HalfWidthAt(targetPosition.z - at.z, pitch, d, focusHeight, fov, aspect) - kTargetMargin;
+    const float reach = HalfWidthAt(targetPosition.z - at.z, f, d, focusHeight) - kTargetMargin;
     if (reach > 0) {
         const float framed = at.x;
         at.x = std::clamp(at.x, targetPosition.x - reach, targetPosition.x + reach);
@@ -82,21 +92,26 @@ engine::Vector3 CameraFollow::FocusAt(const engine::Vector3& targetPosition, flo
     return at;
 }
 
-float CameraFollow::WantedDistance(const engine::Vector3& targetPosition) const {
+float CameraFollow::WantedDistance(const engine::Vector3& targetPosition, const Framing& f) const {
     if (cornerPullBack <= 0.0f) return distance;
     // The nearest of a few steps out at which the walls' framing holds the target too.
     constexpr int kSteps = 16;
     for (int i = 0; i < kSteps; ++i) {
         const float d = distance * (1.0f + cornerPullBack * static_cast<float>(i) / kSteps);
         bool pulls = false;
-        FocusAt(targetPosition, d, &pulls);
+        FocusAt(targetPosition, d, f, &pulls);
         if (!pulls) return d;
     }
     return distance * (1.0f + cornerPullBack);
 }
 
 engine::Vector3 CameraFollow::DesiredPosition(const engine::Vector3& targetPosition) const {
-    const engine::Vector3 focus = Focus(targetPosition) + engine::Vector3{0.0f, focusHeight, 0.0f};
+    return DesiredPosition(targetPosition, FramingNow());
+}
+
+engine::Vector3 CameraFollow::DesiredPosition(const engine::Vector3& targetPosition, const Framing& f) const {
+    const engine::Vector3 focus =
+        FocusAt(targetPosition, CurrentDistance(), f, nullptr) + engine::Vector3{0.0f, focusHeight, 0.0f};
     return focus - DesiredRotation() * engine::Vector3::forward() * CurrentDistance();
 }
 
@@ -110,9 +125,10 @@ engine::Transform* CameraFollow::FindTarget() {
 void CameraFollow::Snap() {
     engine::Transform* t = FindTarget();
     if (!t) return;
-    currentDistance_ = WantedDistance(t->position());
+    const Framing f = FramingNow();
+    currentDistance_ = WantedDistance(t->position(), f);
     snapped_ = true;
-    transform()->SetPositionAndRotation(DesiredPosition(t->position()), DesiredRotation());
+    transform()->SetPositionAndRotation(DesiredPosition(t->position(), f), DesiredRotation());
 }
 
 void CameraFollow::LateUpdate() {
@@ -123,12 +139,13 @@ void CameraFollow::LateUpdate() {
         return;
     }
     const float dt = engine::Time::deltaTime();
-    const float wanted = WantedDistance(t->position());
+    const Framing f = FramingNow();  // read once: the camera and the screen stay put within the frame
+    const float wanted = WantedDistance(t->position(), f);
     currentDistance_ = zoomSharpness <= 0.0f ? wanted
                                              : currentDistance_ + (wanted - currentDistance_) *
                                                                       (1.0f - std::exp(-zoomSharpness * dt));
     const float blend = 1.0f - std::exp(-followSharpness * dt);
-    const engine::Vector3 goal = DesiredPosition(t->position());
+    const engine::Vector3 goal = DesiredPosition(t->position(), f);
     transform()->SetPositionAndRotation(engine::Vector3::Lerp(transform()->position(), goal, blend), DesiredRotation());
 }
 

@@ -69,12 +69,21 @@ class CameraFollow : public engine::Component {
     void LateUpdate() override;
     void Reflect(engine::Reflector& r) override;
 
+    // What the walls' framing reads of the camera and the screen; `frames`
+    // false when there is no framing (no camera, orthographic, turned, no area).
+    struct Framing {
+        bool frames = false;
+        float aspect = 1.0f, sinPitch = 0.0f, cosPitch = 1.0f, tanHalfFov = 0.0f;
+    };
+
 private:
+    Framing FramingNow() const;
+    engine::Vector3 DesiredPosition(const engine::Vector3& targetPosition, const Framing& f) const;
     engine::Transform* FindTarget();
     // Focus at camera distance `d`; `targetPulls`: keeping the target in moved it off the walls' framing.
-    engine::Vector3 FocusAt(const engine::Vector3& targetPosition, float d, bool* targetPulls) const;
+    engine::Vector3 FocusAt(const engine::Vector3& targetPosition, float d, const Framing& f, bool* targetPulls) const;
     // `distance`, or more where the target pulls the view off its framing.
-    float WantedDistance(const engine::Vector3& targetPosition) const;
+    float WantedDistance(const engine::Vector3& targetPosition, const Framing& f) const;
     bool snapped_ = false;
     float currentDistance_ = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "customers/counter_producer.h"
@@ -59,20 +60,27 @@ int Carried(const Collector& c, ECollectableItemType kind) {
 
 bool Active(const engine::Component* c) { return c && c->isActiveAndEnabled(); }
 
-// The floor's stations that are in play now (a locked machine is inactive).
-struct Shop {
+}  // namespace
+
+// The floor's stations that are in play now (a locked machine is inactive),
+// looked at once a frame; kept by the autopilot so the lists keep their room.
+struct AutopilotShop {
     std::vector<WashingMachine*> machines;
     std::vector<CounterProducer*> drops;
     std::vector<NewCounterProducer*> picks;
     WasteBasket* basket = nullptr;
 
-    Shop(ProducerManager& roster, const AutopilotSight& sight) : basket(sight.basket.get()) {
+    void Look(ProducerManager& roster, const AutopilotSight& sight) {
+        basket = sight.basket.get();
+        machines.clear();
+        drops.clear();
+        picks.clear();
         for (auto& ref : roster.WashingMachinesList())
-            if (Active(ref.get()) && ref->inputArea && ref->outputArea) machines.push_back(ref.get());
+            if (WashingMachine* m = ref.get(); Active(m) && m->inputArea && m->outputArea) machines.push_back(m);
         for (auto& ref : roster.CounterProducersList())
-            if (Active(ref.get()) && ref->outputArea) drops.push_back(ref.get());
+            if (CounterProducer* d = ref.get(); Active(d) && d->outputArea) drops.push_back(d);
         for (auto& ref : roster.NewCounterProducersList())
-            if (Active(ref.get()) && ref->inputArea) picks.push_back(ref.get());
+            if (NewCounterProducer* p = ref.get(); Active(p) && p->inputArea) picks.push_back(p);
     }
     int MachineRoom() const {
         int room = 0;
@@ -80,6 +88,8 @@ struct Shop {
         return room;
     }
 };
+
+namespace {
 
 // Cash bundles at rest, nearest first.
 bool NearestCash(const AutopilotSight& sight, const engine::Vector3& from, engine::Vector3& out) {
@@ -111,10 +121,12 @@ bool Working(const Collector& c, bool output) {
 }
 
 // A carrier standing in `area` should stay while the area still works for it.
+// Whether it stands there is asked last: the bounds cost the most.
 bool StayAt(const Collector& c, const Producer* p, const CollectingArea* area, bool output) {
-    if (!p || !area || !c.IsInside(area) || !Working(c, output)) return false;
-    if (output) return !c.IsHandFull() && p->NowOutputAreaCount() > 0;
-    return Carried(c, area->CollectableItemType()) > 0 && !p->IsInputAreaFull();
+    if (!p || !area || !Working(c, output)) return false;
+    const bool wanted = output ? !c.IsHandFull() && p->NowOutputAreaCount() > 0
+                               : Carried(c, area->CollectableItemType()) > 0 && !p->IsInputAreaFull();
+    return wanted && c.IsInside(area);
 }
 
 // The nearest of `list` that `ok` accepts, with the area `areaOf` gives.
@@ -134,14 +146,14 @@ bool Nearest(const std::vector<T*>& list, const engine::Vector3& here, Ok ok, Ar
 }
 
 // Whether an area the player stands in is still loading or unloading for it.
-bool StayHere(const Collector& c, const Shop& shop) {
+bool StayHere(const Collector& c, const AutopilotShop& shop) {
     const bool cleanInHand = Carried(c, ECollectableItemType::CleanCloth) > 0;
     const bool dirtyInHand = Carried(c, ECollectableItemType::DirtyCloth) > 0;
     for (CounterProducer* d : shop.drops)
-        if (StayAt(c, d, d->outputArea.get(), true) && !cleanInHand) return true;
+        if (!cleanInHand && StayAt(c, d, d->outputArea.get(), true)) return true;
     for (WashingMachine* m : shop.machines) {
         if (StayAt(c, m, m->inputArea.get(), false)) return true;
-        if (StayAt(c, m, m->outputArea.get(), true) && !dirtyInHand) return true;
+        if (!dirtyInHand && StayAt(c, m, m->outputArea.get(), true)) return true;
     }
     for (NewCounterProducer* p : shop.picks)
         if (StayAt(c, p, p->inputArea.get(), false)) return true;
@@ -162,12 +174,13 @@ void AutopilotSight::Refresh(float dt) {
     for (LevelGoal* goal : engine::FindObjectsOfType<LevelGoal>(true))
         for (const auto& ref : goal->unlockAreas)
             if (ref) zones.push_back(ref);
+    // Loose cash, in the order of the objects: an object's first item is the
+    // one it is taken for, and objects and their items are made in the same order.
     cash.clear();
-    for (engine::GameObject* go : engine::World::Current()->objects()) {
-        if (!go || go->destroyQueued() || !go->activeInHierarchy()) continue;
-        auto* item = go->GetComponent<CollectableItem>();
-        if (item && !item->IsCollected() && item->CollectableItemType() == ECollectableItemType::Money)
-            cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
+    for (CollectableItem* item : engine::FindObjectsOfType<CollectableItem>()) {
+        if (item->IsCollected() || item->CollectableItemType() != ECollectableItemType::Money) continue;
+        engine::GameObject* go = item->gameObject();
+        if (go->GetComponent<CollectableItem>() == item) cash.push_back(Cash{item, go->GetComponent<engine::Rigidbody>()});
     }
     basket = engine::FindObjectOfType<WasteBasket>();
     panel = engine::FindObjectOfType<UITarget>(true);
@@ -178,7 +191,9 @@ void AutopilotSight::Refresh(float dt) {
     preparePanel = engine::FindObjectOfType<UIGamePrepare>(true);
 }
 
-Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile) { g_current = this; }
+Autopilot::Autopilot(const AutopilotProfile& profile) : profile_(profile), shop_(std::make_unique<AutopilotShop>()) {
+    g_current = this;
+}
 
 Autopilot::~Autopilot() {
     if (g_current == this) g_current = nullptr;
@@ -193,7 +208,8 @@ bool Autopilot::ChooseTarget(Target& target) {
     ::Collector* c = player ? player->Collector() : nullptr;
     ::ProducerManager* roster = gm ? gm->ProducerManager() : nullptr;
     if (!c || !roster) return false;
-    const Shop shop(*roster, sight_);
+    shop_->Look(*roster, sight_);
+    const AutopilotShop& shop = *shop_;
 
     // Keep at an area that is still working for us, while the hands change:
     // standing where two areas overlap, the collector works at one of them
@@ -202,12 +218,10 @@ bool Autopilot::ChooseTarget(Target& target) {
     const engine::Vector3 here = player->transform()->position();
     bool stand = false;
     if (ChooseShopping(here, target, stand)) return !stand;
-    return ChooseWork(*c, here, target);
+    return ChooseWork(*c, shop, here, target);
 }
 
-bool Autopilot::ChooseWork(const Collector& c, const engine::Vector3& here, Target& target) {
-    GameManager* gm = GameManager::Instance();
-    const Shop shop(*gm->ProducerManager(), sight_);
+bool Autopilot::ChooseWork(const Collector& c, const AutopilotShop& shop, const engine::Vector3& here, Target& target) {
     const int dirty = Carried(c, ECollectableItemType::DirtyCloth);
     const int clean = Carried(c, ECollectableItemType::CleanCloth);
     const bool room = !c.IsHandFull();

@@ -35,6 +35,7 @@
 // whether it hires. What it notes of a run (the start money) lives with the
 // autopilot object, one per run.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ class UITarget;
 class UnlockArea;
 class WashingMachine;
 class WasteBasket;
+struct AutopilotShop;
 
 // What the autopilot looks up in the scene, looked up again twice a second
 // (a search of the whole scene every frame would cost more than the game).
@@ -111,7 +113,7 @@ private:
     void ReactLate(float dt, bool& go, Target& target);
     // Where to go this frame, or false to stand still.
     bool ChooseTarget(Target& target);
-    bool ChooseWork(const Collector& c, const engine::Vector3& here, Target& target);
+    bool ChooseWork(const Collector& c, const AutopilotShop& shop, const engine::Vector3& here, Target& target);
     void Steer(engine::HeadlessHost& host, const engine::Vector3& from, const engine::Vector3& to);
     void Release(engine::HeadlessHost& host);
     void WatchHeadway(const Collector& c, float dt);
@@ -141,6 +143,7 @@ private:
     float planHeld_ = 0.0f;
     Errand errand_;
     AutopilotSight sight_;
+    std::unique_ptr<AutopilotShop> shop_;  // the stations in play this frame (ChooseTarget)
     float stationCooldown_ = 0.0f;
     bool wonLevel_ = false;  // a level was won: start the next one
 

@@ -52,32 +52,35 @@ UnlockArea* CheapestZone(const AutopilotSight& sight) {
 
 struct Offer {
     TriggerCallBack* station = nullptr;
-    std::string button;
+    const UpgradeUI* ui = nullptr;
     int price = 0;
 };
 
-void Add(std::vector<Offer>& out, TriggerCallBack* station, const UpgradeUI* ui, bool full, int price) {
-    if (!station || !ui || !ui->Button() || full) return;
-    out.push_back(Offer{station, ui->Button()->gameObject()->name(), price});
-}
-
-// What the stations in play sell now, hires first on equal prices (no hires for a player who never hires).
-std::vector<Offer> Offers(const AutopilotSight& sight, bool hires) {
-    std::vector<Offer> out;
+// The cheapest offer the stations in play sell now that `ok` accepts by its
+// price, hires first on equal prices (no hires for a player who never hires).
+// Whether an offer is on sale is asked only of those `ok` accepts: it costs more.
+template <class Ok> Offer CheapestOffer(const AutopilotSight& sight, bool hires, Ok ok) {
+    Offer best;
     const UITarget* panel = sight.panel.get();
-    if (!panel) return out;
+    if (!panel) return best;
+    auto consider = [&](TriggerCallBack* station, const UpgradeUI* ui, int price, auto full) {
+        if (best.station && price >= best.price) return;
+        if (!ok(price) || !station || !ui || !ui->Button() || full()) return;
+        best = Offer{station, ui, price};
+    };
     if (HR* hr = sight.hr.get(); hr && hr->isActiveAndEnabled() && hr->PanelReady()) {
-        if (hires) Add(out, hr->showUIZone.get(), panel->WorkerHire(), hr->IsFullWorker(), hr->RestGoldForHire);
-        Add(out, hr->showUIZone.get(), panel->WorkerSpeed(), hr->IsFullSpeed(), hr->RestGoldForSpeed);
-        Add(out, hr->showUIZone.get(), panel->WorkerCapacity(), hr->IsFullCapacity(), hr->RestGoldForCapacity);
+        TriggerCallBack* zone = hr->showUIZone.get();
+        if (hires) consider(zone, panel->WorkerHire(), hr->RestGoldForHire, [hr] { return hr->IsFullWorker(); });
+        consider(zone, panel->WorkerSpeed(), hr->RestGoldForSpeed, [hr] { return hr->IsFullSpeed(); });
+        consider(zone, panel->WorkerCapacity(), hr->RestGoldForCapacity, [hr] { return hr->IsFullCapacity(); });
     }
     if (Director* d = sight.director.get(); d && d->isActiveAndEnabled() && d->IsPanelReady()) {
-        Add(out, d->showUIZone.get(), panel->PlayerCapacity(), d->IsFullCapacity(), d->RestGoldForCapacity);
-        Add(out, d->showUIZone.get(), panel->PlayerSpeed(), d->IsFullSpeed(), d->RestGoldForSpeed);
-        Add(out, d->showUIZone.get(), panel->WashingSpeed(), d->IsFullWahsing(), d->RestGoldForWashing);
+        TriggerCallBack* zone = d->showUIZone.get();
+        consider(zone, panel->PlayerCapacity(), d->RestGoldForCapacity, [d] { return d->IsFullCapacity(); });
+        consider(zone, panel->PlayerSpeed(), d->RestGoldForSpeed, [d] { return d->IsFullSpeed(); });
+        consider(zone, panel->WashingSpeed(), d->RestGoldForWashing, [d] { return d->IsFullWahsing(); });
     }
-    std::stable_sort(out.begin(), out.end(), [](const Offer& a, const Offer& b) { return a.price < b.price; });
-    return out;
+    return best;
 }
 
 }  // namespace
@@ -143,16 +146,16 @@ bool Autopilot::ChooseShopping(const engine::Vector3& here, Target& target, bool
         return true;
     }
     if (stationCooldown_ > 0) return false;
-    for (const Offer& o : Offers(sight_, profile_.hires)) {
-        if (o.price > money || (zone && !LeavesZoneInReach(o.price, zone->RestGoldForUnlock))) continue;
-        errand_.station = o.station;
-        errand_.button = o.button;
-        errand_.price = o.price;
-        target.position = o.station->transform()->position();
-        target.area = nullptr;
-        return true;
-    }
-    return false;
+    const Offer o = CheapestOffer(sight_, profile_.hires, [&](int price) {
+        return price <= money && (!zone || LeavesZoneInReach(price, zone->RestGoldForUnlock));
+    });
+    if (!o.station) return false;
+    errand_.station = o.station;
+    errand_.button = o.ui->Button()->gameObject()->name();
+    errand_.price = o.price;
+    target.position = o.station->transform()->position();
+    target.area = nullptr;
+    return true;
 }
 
 bool Autopilot::TapNextOnWin() {

@@ -59,8 +59,9 @@ void SimTimeline::Sample(double simSeconds, bool force) {
         helpers_ = -1;
     }
     controller_ = engine::FindObjectOfType<GameController>(true);
+    // Named once a search: the name is looked at every step.
     zones_.clear();
-    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) zones_.push_back(zone);
+    for (UnlockArea* zone : engine::FindObjectsOfType<UnlockArea>(true)) zones_.push_back({zone, ShopZoneName(*zone)});
     NoteServed(simSeconds);
     NotePurchases(simSeconds);
 }
@@ -77,10 +78,10 @@ void SimTimeline::NoteWinAndUnlocks(double t) {
     }
     // A zone is bought when its unlock hides its own object (a zone not yet
     // in sight hides only its parent).
-    for (const auto& ref : zones_) {
-        const UnlockArea* zone = ref.get();
+    for (const Zone& z : zones_) {
+        const UnlockArea* zone = z.area.get();
         if (!zone) continue;
-        const std::string what = ShopZoneName(*zone);
+        const std::string& what = z.name;
         if (zone->gameObject()->activeSelf()) lockedUnlocks_[what] = zone->GoldForUnlock();
         else if (auto it = lockedUnlocks_.find(what); it != lockedUnlocks_.end()) {
             Buy(t, "unlock", what, it->second);

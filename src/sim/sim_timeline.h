@@ -80,5 +80,9 @@ private:
     long long hirePrice_ = 0;
     std::string scene_;
     engine::Ref<GameController> controller_;
-    std::vector<engine::Ref<UnlockArea>> zones_;
+    struct Zone {
+        engine::Ref<UnlockArea> area;
+        std::string name;  // ShopZoneName
+    };
+    std::vector<Zone> zones_;
 };

@@ -52,7 +52,7 @@ bool ShopProgress::Write() {
     if (!OwnLevel()) return false;
     ObjShop* shop = ShopRecord::Get(levelID_);
     const long long before = Bought(*shop);
-    ReadShop(zones_, *shop);
+    reader_.Read(zones_, *shop);
     return Bought(*shop) > before;
 }
 

@@ -45,5 +45,6 @@ private:
     int32_t levelID_ = 0;  // the level this scene is, taken when it wakes; 0: nothing is kept
     engine::Ref<GameManager> registry_;
     ShopZones zones_;
+    ShopReader reader_;
     ObjShop rebuilt_;  // the shop rebuilt at Awake
 };

@@ -34,6 +34,27 @@ int32_t FloorCash() {
     return static_cast<int32_t>(std::min<long long>(bundles * gold->CashValue(), INT32_MAX));
 }
 
+// A zone of the record as ReadShop would write it; the name is the record's or the scene's own.
+struct ZoneEntry {
+    const std::string* name;
+    int32_t paid;
+    bool bought;
+};
+
+bool Listed(const std::vector<ZoneEntry>& list, const std::string& name) {
+    return std::any_of(list.begin(), list.end(), [&](const ZoneEntry& e) { return *e.name == name; });
+}
+
+bool Same(const std::vector<ZoneEntry>& next, const std::list<ObjShopZone>& zones) {
+    if (next.size() != zones.size()) return false;
+    auto it = zones.begin();
+    for (const ZoneEntry& e : next) {
+        if (it->bought != e.bought || it->paid != e.paid || it->name != *e.name) return false;
+        ++it;
+    }
+    return true;
+}
+
 }  // namespace
 
 ShopZones FindShopZones() {
@@ -47,30 +68,41 @@ std::string ShopZoneName(const UnlockArea& zone) {
     return parent ? parent->gameObject()->name() : zone.gameObject()->name();
 }
 
-void ReadShop(const ShopZones& zones, ObjShop& shop) {
-    auto has = [](const std::list<ObjShopZone>& list, const std::string& name) {
-        return std::any_of(list.begin(), list.end(), [&](const ObjShopZone& z) { return z.name == name; });
-    };
+namespace {
+
+// The zones' part of a read; whether the list changed.
+bool ReadZones(const ShopZones& zones, std::list<ObjShopZone>& record) {
+    // Worked out as entries first: read every frame, the record's list mostly stays as it was and is
+    // only rebuilt when it changes.
+    std::vector<ZoneEntry> next;
+    next.reserve(record.size() + zones.size());
     // Bought stays bought, in the order bought; the newly bought follow.
-    std::list<ObjShopZone> next;
-    for (const ObjShopZone& z : shop.zones)
-        if (z.bought) next.push_back(z);
+    for (const ObjShopZone& z : record)
+        if (z.bought) next.push_back({&z.name, z.paid, true});
     for (const ShopZone& z : zones)
-        if (const UnlockArea* area = z.area.get(); area && !area->gameObject()->activeSelf() && !has(next, z.name))
-            next.push_back({z.name, area->GoldForUnlock(), true});
+        if (const UnlockArea* area = z.area.get(); area && !area->gameObject()->activeSelf() && !Listed(next, z.name))
+            next.push_back({&z.name, area->GoldForUnlock(), true});
     // Then what was paid into the others: read from those in sight, kept for the rest.
-    for (const ObjShopZone& z : shop.zones) {
+    for (const ObjShopZone& z : record) {
         const UnlockArea* area = Named(zones, z.name);
-        if (!z.bought && !has(next, z.name) && (!area || !area->gameObject()->activeInHierarchy())) next.push_back(z);
+        if (!z.bought && !Listed(next, z.name) && (!area || !area->gameObject()->activeInHierarchy()))
+            next.push_back({&z.name, z.paid, false});
     }
     for (const ShopZone& z : zones) {
         const UnlockArea* area = z.area.get();
         if (!area || !area->gameObject()->activeInHierarchy()) continue;
         const int32_t in = area->GoldForUnlock() - area->RestGoldForUnlock;
-        if (in > 0 && !has(next, z.name)) next.push_back({z.name, in, false});
+        if (in > 0 && !Listed(next, z.name)) next.push_back({&z.name, in, false});
     }
-    shop.zones = std::move(next);
+    if (Same(next, record)) return false;
+    std::list<ObjShopZone> rebuilt;
+    for (const ZoneEntry& e : next) rebuilt.push_back({*e.name, e.paid, e.bought});
+    record = std::move(rebuilt);
+    return true;
+}
 
+// The rest of a read: the tracks, the hires and the floor cash.
+void ReadTracksAndStaff(ObjShop& shop) {
     for (const ShopTrack& track : kShopTracks) {
         const int level = track.Level();
         if (level < 0) continue;
@@ -83,6 +115,27 @@ void ReadShop(const ShopZones& zones, ObjShop& shop) {
     if (const ::WorkerManager* roster = gm ? gm->WorkerManager() : nullptr)
         shop.staffHired = std::max(shop.staffHired, roster->WorkerCount());
     shop.floorCash = FloorCash();
+}
+
+}  // namespace
+
+void ShopReader::Read(const ShopZones& zones, ObjShop& shop) {
+    now_.clear();
+    for (const ShopZone& z : zones) {
+        const UnlockArea* area = z.area.get();
+        now_.push_back(area ? Seen{true, area->gameObject()->activeSelf(), area->gameObject()->activeInHierarchy(),
+                                   area->GoldForUnlock(), area->RestGoldForUnlock}
+                            : Seen{});
+    }
+    const bool same = settled_ && zonesOf_ == &zones && now_ == seen_ && shop.zones == *settled_;
+    if (!same) {
+        const bool changed = ReadZones(zones, shop.zones);
+        zonesOf_ = &zones;
+        seen_.swap(now_);
+        if (changed) settled_.reset();
+        else settled_ = shop.zones;
+    }
+    ReadTracksAndStaff(shop);
 }
 
 void RebuildShop(const ShopZones& zones, const ObjShop& shop) {

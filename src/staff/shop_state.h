@@ -1,6 +1,6 @@
 // The shop of a level's scene as a saved record (ObjShop), both ways.
 //
-// ReadShop fills the record's zones, upgrades, staff and floor cash from the
+// ShopReader::Read fills the record's zones, upgrades, staff and floor cash from the
 // scene (the guide's steps are the guide's own): a zone hidden by its unlock
 // is bought (kept in the order the record already has, new ones after it), a
 // zone in sight holds what has been paid into it, a zone not yet in sight
@@ -17,6 +17,8 @@
 // the washing level once the machines have started. Names the scene does
 // not have are skipped; values past its tables are held within them.
 #pragma once
+#include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,23 @@ using ShopZones = std::vector<ShopZone>;
 ShopZones FindShopZones();
 std::string ShopZoneName(const UnlockArea& zone);
 
-void ReadShop(const ShopZones& zones, ObjShop& shop);
+// Read every frame, from the same zones each time: the zones' part is worked
+// out again only when what it reads of the scene's zones, or the record's
+// list, differs from a read that left the list as it was (that read would
+// give the same list again).
+class ShopReader {
+public:
+    void Read(const ShopZones& zones, ObjShop& shop);
+
+private:
+    struct Seen {
+        bool live = false, activeSelf = false, inSight = false;
+        int32_t price = 0, rest = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const ShopZones* zonesOf_ = nullptr;
+    std::vector<Seen> seen_, now_;
+    std::optional<std::list<ObjShopZone>> settled_;  // the record's list a read left unchanged
+};
 void RebuildShop(const ShopZones& zones, const ObjShop& shop);
 void RebuildAfterStart(const ObjShop& shop);

@@ -110,7 +110,8 @@ engine::Routine StaffErrand::StepAside() {
 
 void StaffErrand::Update() {
     engine::NavMeshAgent* agent = agent_.get();
-    auto* animator = GetComponent<UniversalAnimator>();
+    if (!animator_) animator_ = GetComponent<UniversalAnimator>();
+    UniversalAnimator* animator = animator_.get();
     if (!agent || !animator) return;
     animator->SetWalkSpeed(engine::Mathf::Approximately(agent->velocity().magnitude(), 0.0f) ? 0.0f : 1.0f);
 }

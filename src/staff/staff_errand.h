@@ -44,6 +44,7 @@ class Collector;
 class Producer;
 class ProducerManager;
 class StaffIdlePlaces;
+class UniversalAnimator;
 class WorkerMove;
 
 // One link of a chain: a kind of item, where it is taken, where it goes.
@@ -148,6 +149,9 @@ private:
     bool isOnLoading_ = false;
     engine::Ref<::WorkerMove> workerMove_;
     engine::Ref<StaffIdlePlaces> idlePlaces_;
+    // The object's animator, found when first needed and again once it is gone: components are only
+    // appended, so the first one found stays the first while it lives.
+    engine::Ref<UniversalAnimator> animator_;
     bool offTheLanes_ = false;  // walking to or standing at an idle place
     float headwayDistance_ = 0.0f;
     int headwayHand_ = -1;

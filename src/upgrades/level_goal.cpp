@@ -19,7 +19,8 @@ long long Money() { return FloorMoney::Get(); }
 
 int LevelGoal::BoughtCount() const {
     return static_cast<int>(std::count_if(unlockAreas.begin(), unlockAreas.end(), [](const engine::Ref<UnlockArea>& a) {
-        return a && !a->gameObject()->activeSelf();
+        const UnlockArea* zone = a.get();
+        return zone && !zone->gameObject()->activeSelf();
     }));
 }
 

@@ -24,8 +24,9 @@ float ShopViewDistance::CornerPullBackFor(int bought) const { return EntryFor(co
 
 void ShopViewDistance::Update() {
     if (!goal || !follow) return;
-    if (!distances.empty()) follow->distance = DistanceFor(goal->BoughtCount());
-    if (!cornerPullBacks.empty()) follow->cornerPullBack = CornerPullBackFor(goal->BoughtCount());
+    const int bought = goal->BoughtCount();
+    if (!distances.empty()) follow->distance = DistanceFor(bought);
+    if (!cornerPullBacks.empty()) follow->cornerPullBack = CornerPullBackFor(bought);
 }
 
 void ShopViewDistance::Reflect(engine::Reflector& r) {

@@ -14,7 +14,23 @@ template <class P> void AddLive(std::vector<Producer*>& out, const ProducerManag
         if (P* p = ref.get()) out.push_back(p);
 }
 
+template <class P> Producer* FirstLive(const ProducerManager::List<P>& list) {
+    for (const auto& ref : list)
+        if (P* p = ref.get()) return p;
+    return nullptr;
+}
+
 }  // namespace
+
+// The first of SpeedStations(), without building the list: read every frame.
+Producer* ReferenceStation() {
+    GameManager* gm = GameManager::Instance();
+    ProducerManager* producers = gm ? gm->ProducerManager() : nullptr;
+    if (!producers) return nullptr;
+    if (Producer* p = FirstLive(producers->WashingMachinesList())) return p;
+    if (Producer* p = FirstLive(producers->PartsProducersList())) return p;
+    return FirstLive(producers->PackageProducersList());
+}
 
 std::vector<Producer*> SpeedStations() {
     std::vector<Producer*> out;
@@ -25,11 +41,6 @@ std::vector<Producer*> SpeedStations() {
     AddLive(out, producers->PartsProducersList());
     AddLive(out, producers->PackageProducersList());
     return out;
-}
-
-Producer* ReferenceStation() {
-    const std::vector<Producer*> all = SpeedStations();
-    return all.empty() ? nullptr : all.front();
 }
 
 void UpgradeSpeedStations() {

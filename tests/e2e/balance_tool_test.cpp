@@ -88,8 +88,9 @@ TEST_F(BalanceToolTest, FailuresEndItWithOneLine) {
         {"no such simulator", {"--sim", (dir / "nothing").string()}, 1, {"no laundry-sim", "nothing"}},
         {"no folder for the page", {"--seeds", "1", "--seconds", "5", "--out", (dir / "no" / "page.html").string()}, 1,
          {"cannot write the page", "no folder"}},
+        // All three fail; whichever ends first stops the pool and is the one named.
         {"an unknown profile", {"--seeds", "1-3", "--seconds", "20", "--profiles", "nosuchprofile"}, 1,
-         {"seed 1", "'nosuchprofile'", "laundry-sim:"}},
+         {"the run of seed ", "with profile 'nosuchprofile'", "laundry-sim:"}},
         {"a run that fails", {"--seeds", "2", "--seconds", "3", "--set", "Nowhere:WorkerManager.workerCount=2"}, 1,
          {"seed 2", "exit 1", "Nowhere"}},
     };

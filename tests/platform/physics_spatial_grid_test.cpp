@@ -105,3 +105,43 @@ TEST(PhysicsSpatialGrid, BadCellSizeAndFarCoordinatesDoNotBreak) {
     EXPECT_EQ(GridPairs(g), (PairSet{{a, c}}));
     (void)b;
 }
+
+// Moving a proxy to other cells touches only the cells it leaves or enters; they must end up as
+// re-filing from scratch leaves them (Remove then Add gives the same id back), so queries list the
+// same ids in the same order. Small nudges keep most cells; some moves grow a proxy into a large one and back.
+TEST(PhysicsSpatialGrid, MovesFileLikeRemoveAndAdd) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-6, 6), nudge(-0.9f, 0.9f), small(0.2f, 2.5f);
+    SpatialGrid moved(1.0f, 16), refiled(1.0f, 16);
+    std::vector<Bounds> boxes;
+    for (int i = 0; i < 120; ++i) {
+        boxes.push_back(Box({pos(rng), pos(rng) * 0.3f, pos(rng)}, {small(rng), small(rng), small(rng)}));
+        ASSERT_EQ(moved.Add(boxes.back()), i);
+        ASSERT_EQ(refiled.Add(boxes.back()), i);
+    }
+    for (int step = 0; step < 400; ++step) {
+        const int id = static_cast<int>(rng() % boxes.size());
+        Bounds b = boxes[id];
+        b.center += Vector3{nudge(rng), nudge(rng) * 0.3f, nudge(rng)};
+        if (step % 50 == 7) b.extents = {4, 1, 4};  // large
+        else if (step % 50 == 8) b.extents = {0.5f, 0.5f, 0.5f};
+        boxes[id] = b;
+        moved.Move(id, b);
+        if (refiled.CellsAre(id, b.min(), b.max())) {
+            refiled.Move(id, b);  // same cells: nothing is re-filed
+        } else {
+            refiled.Remove(id);
+            ASSERT_EQ(refiled.Add(b), id);
+        }
+        const Bounds area = Box({pos(rng), 0, pos(rng)}, {small(rng) * 2, 3, small(rng) * 2});
+        std::vector<int> a, r;
+        moved.Query(area, a);
+        refiled.Query(area, r);
+        ASSERT_EQ(a, r) << "step " << step;
+    }
+    EXPECT_EQ(GridPairs(moved), BrutePairs(moved, [] {
+                  std::vector<int> ids(120);
+                  for (int i = 0; i < 120; ++i) ids[i] = i;
+                  return ids;
+              }()));
+}

@@ -1,6 +1,7 @@
 // The laundry helper: claims, walks, reservations and the delivery time-out,
 // on the real navmesh with real machines and counters.
 #include "customers/customer.h"
+#include "player/universal_animator.h"
 #include "support/staff_fixture.h"
 
 using namespace engine;
@@ -9,7 +10,19 @@ using customers_test::kStep;
 
 namespace {
 
-class HelperTest : public StaffTest {};
+class HelperTest : public StaffTest {
+protected:
+    // Bob walking to the dirty clothes put on the drop-off, one step on; his Animator.
+    void BobWalking(Helper*& bob, Animator*& anim) {
+        LoadStaffShop(HelperObject("Bob", {-8, 0, -2}));
+        bob = GetHelper("Bob");
+        anim = bob->GetComponent<Animator>();
+        ASSERT_NE(anim, nullptr);
+        PutOnDropOff();
+        ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() > 0.1f; }, 3.0f));
+        Step(1, kStep);
+    }
+};
 
 }  // namespace
 
@@ -217,17 +230,29 @@ TEST_F(HelperTest, TimeOutAtAFullMachineKeepsWaiting) {
 }
 
 TEST_F(HelperTest, WalkBlendFollowsTheAgent) {
-    LoadStaffShop(HelperObject("Bob", {-8, 0, -2}));
-    Helper* bob = GetHelper("Bob");
-    auto* anim = bob->GetComponent<Animator>();
-    ASSERT_NE(anim, nullptr);
-    PutOnDropOff();
-    ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() > 0.1f; }, 3.0f));
-    Step(1, kStep);
+    Helper* bob = nullptr;
+    Animator* anim = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BobWalking(bob, anim));
     EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f);
     ASSERT_TRUE(StepUntil([&] { return bob->Agent()->velocity().magnitude() == 0.0f; }, 20.0f));
     Step(1, kStep);
     EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 0.0f);
+}
+
+// The helper keeps its animation driver once found; a driver replaced
+// mid-walk is found again, and the blend follows the walk through it.
+TEST_F(HelperTest, WalkBlendFollowsTheAgentThroughANewAnimationDriver) {
+    Helper* bob = nullptr;
+    Animator* anim = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BobWalking(bob, anim));
+    ASSERT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f);
+
+    DestroyImmediate(bob->GetComponent<UniversalAnimator>());
+    anim->SetFloat("Blend", 0.0f);
+    ASSERT_NE(bob->gameObject()->AddComponent<UniversalAnimator>(), nullptr);
+    Step(1, kStep);
+    ASSERT_GT(bob->Agent()->velocity().magnitude(), 0.1f) << "still walking";
+    EXPECT_FLOAT_EQ(anim->GetFloat("Blend"), 1.0f) << "set through the new driver";
 }
 
 TEST_F(HelperTest, LoadsWhereItAlreadyStandsWhenWorkAppearsThere) {

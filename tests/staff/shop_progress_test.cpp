@@ -280,6 +280,56 @@ TEST_F(ShopProgressTest, ASaveInTheMiddleOfAFrameHoldsThePurchaseMadeBeforeIt) {
     EXPECT_EQ(saved.bag.GetItem(2010101)->count, Coin().count);
 }
 
+// The record is written every frame but worked out again only on a change:
+// a change on either side, after frames that changed nothing, still shows
+// in the next frame's record.
+TEST_F(ShopProgressTest, TheRecordFollowsChangesAfterFramesThatChangedNothing) {
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(Play());
+    Step(5);
+    ObjShop* shop = GameSaver::Instance().Record().FindShop(kLaundry);
+    ASSERT_NE(shop, nullptr);
+    UnlockArea* back = Zone("UnlockWashingMachineBack");
+    ASSERT_TRUE(back->gameObject()->activeInHierarchy());
+    ASSERT_EQ(shop->Zone("UnlockWashingMachineBack"), nullptr) << "nothing paid in yet";
+
+    struct Change {
+        const char* what;
+        void (*make)(ObjShop&);
+        bool (*written)(const ObjShop&);
+    };
+    const Change changes[] = {
+        {"money paid into a zone in sight",
+         [](ObjShop&) { Zone("UnlockWashingMachineBack")->RestGoldForUnlock -= 10; },
+         [](const ObjShop& s) {
+             const ObjShopZone* z = s.Zone("UnlockWashingMachineBack");
+             return z && z->paid == 10 && !z->bought;
+         }},
+        {"the record's entry of a zone in sight changed by someone else",
+         [](ObjShop& s) { s.zones.front().paid = 77; },
+         [](const ObjShop& s) { return s.zones.size() == 1 && s.zones.front().paid == 10; }},
+        {"the record's list emptied",
+         [](ObjShop& s) { s.zones.clear(); },
+         [](const ObjShop& s) {
+             const ObjShopZone* z = s.Zone("UnlockWashingMachineBack");
+             return z && z->paid == 10;
+         }},
+        {"a zone bought",
+         [](ObjShop&) {
+             Zone("UnlockWashingMachineBack")->RestGoldForUnlock = 0;
+             Zone("UnlockWashingMachineBack")->Unlock();
+         },
+         [](const ObjShop& s) { return s.Zone("UnlockWashingMachineBack") && s.Zone("UnlockWashingMachineBack")->bought; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Step(3);  // frames that change nothing
+        c.make(*shop);
+        Step();
+        EXPECT_TRUE(c.written(*shop));
+    }
+}
+
 TEST_F(ShopProgressTest, ALevelOpenedByItselfKeepsNothing) {
     ASSERT_TRUE(SceneManager::LoadScene("Level_3010101").isLoaded());
     Step(5);

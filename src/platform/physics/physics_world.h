@@ -204,12 +204,14 @@ private:
     void Sync(bool solidsOnly);
     void SetSolid(int index, bool solid);
     bool Changed(const Entry& e) const;
-    // 0: unchanged; 1: only the rotation of a root object changed; 2: anything else.
-    int ChangeOf(const Entry& e) const;
+    // 0: unchanged; 1: only the rotation of a root object changed; 2: anything else. `key` gets the
+    // collider's geometry key as it is now.
+    int ChangeOf(const Entry& e, float key[8]) const;
     bool TryTurn(int index);
     void MakeExact(int index);
     void Snapshot(Entry& e);
-    void Refresh(int index);
+    // `key`: the collider's geometry key, when the caller has just read it.
+    void Refresh(int index, const float* key = nullptr);
     void Rebind(int index);
     void MarkMoved(int index) {
         if (movedFlags_[index]) return;

@@ -150,8 +150,9 @@ void PhysicsWorld::Sync(bool solidsOnly) {
         // A few of many. In entry order; a Refresh may take only the one at hand off the list.
         for (size_t k = 0; k < solids_.size();) {
             const int i = solids_[k];
-            const int change = ChangeOf(entries_[i]);
-            if (change != 0 && !(change == 1 && TryTurn(i))) Refresh(i);
+            float key[8];
+            const int change = ChangeOf(entries_[i], key);
+            if (change != 0 && !(change == 1 && TryTurn(i))) Refresh(i, key);
             if (k < solids_.size() && solids_[k] == i) ++k;
         }
         return;
@@ -184,9 +185,10 @@ void PhysicsWorld::Sync(bool solidsOnly) {
         }
         Entry& e = entries_[i];
         if (!e.collider) continue;
-        const int change = ChangeOf(e);
+        float key[8];
+        const int change = ChangeOf(e, key);
         if (change == 0 || (change == 1 && TryTurn(i))) continue;
-        Refresh(i);
+        Refresh(i, key);
     }
 }
 

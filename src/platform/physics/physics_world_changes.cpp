@@ -45,8 +45,7 @@ bool PhysicsWorld::SameKey(const float a[8], const float b[8]) {
     return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
 }
 
-int PhysicsWorld::ChangeOf(const Entry& e) const {
-    float key[8];
+int PhysicsWorld::ChangeOf(const Entry& e, float key[8]) const {
     e.collider->GeometryKey(key);
     if (!SameKey(key, e.key) || e.deep) return 2;
     const Transform* t = e.transform;
@@ -132,7 +131,7 @@ void PhysicsWorld::Snapshot(Entry& e) {
     e.deep = t != nullptr;
 }
 
-void PhysicsWorld::Refresh(int index) {
+void PhysicsWorld::Refresh(int index, const float* key) {
     Entry& e = entries_[index];
     // A different chain of parents may mean a different body or controller; beyond the recorded
     // links a change of parents cannot be told. The chain is compared and recorded in one walk.
@@ -148,7 +147,8 @@ void PhysicsWorld::Refresh(int index) {
     if (!wasDeep && oldCount < kMaxLinks && (t != nullptr || n != oldCount)) reparented = true;
     e.linkCount = n;
     e.deep = t != nullptr;
-    e.collider->GeometryKey(e.key);
+    if (key) std::memcpy(e.key, key, sizeof e.key);
+    else e.collider->GeometryKey(e.key);
 
     const Vector3 before = e.bounds.center;
     SetShape(e);
@@ -168,7 +168,9 @@ void PhysicsWorld::Refresh(int index) {
 }
 
 void PhysicsWorld::SetShape(Entry& e) {
-    if (e.linkCount == 1 && !e.deep) {
+    // Only a root can turn in place; the reach its turn needs is worked out for roots only.
+    const bool root = e.linkCount == 1 && !e.deep;
+    if (root) {
         // A root object: its world pose is its local one, as recorded just now.
         const Link& l = e.links[0];
         e.shape = e.collider->WorldShapeFor(l.p, l.r, l.s);
@@ -187,7 +189,7 @@ void PhysicsWorld::SetShape(Entry& e) {
         case ShapeKind::Box: {
             const Vector3 h = e.shape.box.halfExtents;
             c = e.shape.box.center;
-            radius = h.magnitude();
+            if (root) radius = h.magnitude();
             thin = std::min({std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)});
             break;
         }
@@ -198,13 +200,13 @@ void PhysicsWorld::SetShape(Entry& e) {
         case ShapeKind::Capsule:
             c = (e.shape.capsule.p0 + e.shape.capsule.p1) * 0.5f;
             thin = std::fabs(e.shape.capsule.radius);
-            radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
+            if (root) radius = (e.shape.capsule.p1 - e.shape.capsule.p0).magnitude() * 0.5f + thin;
             break;
     }
     // The ball the exact shape holds.
     e.ballAt = c;
     e.ball = thin;
-    if (e.linkCount == 1 && !e.deep) {
+    if (root) {
         // What a later turn in place needs to know of this pose.
         const Link& l = e.links[0];
         const float off = (c - l.p).magnitude();

@@ -144,7 +144,8 @@ int SpatialGrid::Add(const Bounds& bounds) {
     return id;
 }
 
-bool SpatialGrid::SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const {
+// Inlined: it runs on every move, and the call cost about as much as the test.
+[[gnu::always_inline]] inline bool SpatialGrid::SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const {
     // floor(s) == c exactly when c <= s < c + 1; the clamped border cells take the slow way.
     auto same = [&](float lo, float hi, int c0, int c1) {
         if (c0 <= -kCellLimit || c1 >= kCellLimit) return false;
@@ -159,14 +160,58 @@ bool SpatialGrid::SameCells(const CellRange& r, const Vector3& mn, const Vector3
 void SpatialGrid::Move(int id, const Bounds& bounds) {
     if (!Contains(id)) return;
     Proxy& p = proxies_[id];
-    Vector3 mn = bounds.min(), mx = bounds.max();
-    // Most moves stay within their cells (a spin, a small step): tell that without the floors.
-    bool refile = !SameCells(p.cells, mn, mx) && !(RangeOf(mn, mx) == p.cells);
-    if (refile) Unfile(id);
+    const Vector3 mn = bounds.min(), mx = bounds.max();
     p.bounds = bounds;
     p.mn = mn;
     p.mx = mx;
-    if (refile) File(id);
+    // Most moves stay within their cells (a spin, a small step): tell that without the floors.
+    if (SameCells(p.cells, mn, mx)) return;
+    const CellRange to = RangeOf(mn, mx);
+    if (to == p.cells) return;
+    if (p.large || to.Count() > maxCellsPerProxy_) {
+        Unfile(id);
+        File(id);
+        return;
+    }
+    Shift(id, to);
+}
+
+static bool InRange(int x, int y, int z, int x0, int y0, int z0, int x1, int y1, int z1) {
+    return x >= x0 && x <= x1 && y >= y0 && y <= y1 && z >= z0 && z <= z1;
+}
+
+void SpatialGrid::Shift(int id, const CellRange& to) {
+    // Unfile then File, cell by cell, with one look-up per cell: a cell the proxy leaves loses it as
+    // Unfile takes it out (the last id fills its place); a cell it keeps ends as Unfile + File leave
+    // it (the id swapped with the last); new cells get it last, made in File's order.
+    Proxy& p = proxies_[id];
+    const CellRange from = p.cells;
+    for (int z = from.z0; z <= from.z1; ++z)
+        for (int y = from.y0; y <= from.y1; ++y)
+            for (int x = from.x0; x <= from.x1; ++x) {
+                if (InRange(x, y, z, to.x0, to.y0, to.z0, to.x1, to.y1, to.z1)) continue;
+                std::vector<int>& ids = CellAt(Key(x, y, z));
+                auto at = std::find(ids.begin(), ids.end(), id);
+                if (at != ids.end()) {
+                    *at = ids.back();
+                    ids.pop_back();
+                }
+            }
+    for (int z = to.z0; z <= to.z1; ++z)
+        for (int y = to.y0; y <= to.y1; ++y)
+            for (int x = to.x0; x <= to.x1; ++x) {
+                std::vector<int>& ids = CellAt(Key(x, y, z));
+                if (InRange(x, y, z, from.x0, from.y0, from.z0, from.x1, from.y1, from.z1)) {
+                    auto at = std::find(ids.begin(), ids.end(), id);
+                    if (at != ids.end()) {
+                        std::iter_swap(at, ids.end() - 1);
+                        continue;
+                    }
+                }
+                ids.push_back(id);
+            }
+    p.cells = to;
+    p.large = false;
 }
 
 void SpatialGrid::SetBoundsInPlace(int id, const Bounds& bounds) {

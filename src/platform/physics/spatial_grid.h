@@ -68,6 +68,8 @@ private:
     bool SameCells(const CellRange& r, const Vector3& mn, const Vector3& mx) const;
     void File(int id);
     void Unfile(int id);
+    // Unfile then File into `to` (neither large), with the same cell contents and order.
+    void Shift(int id, const CellRange& to);
     static bool Touch(const Proxy& a, const Proxy& b);
     static bool Touch(const Proxy& a, const Vector3& mn, const Vector3& mx);
 

@@ -37,14 +37,28 @@ Matrix4x4 RenderCamera::ProjectionMatrix(float aspect) const {
 Matrix4x4 RenderCamera::ViewProjection(float w, float h) const { return ProjectionMatrix(Aspect(w, h)) * ViewMatrix(); }
 
 Vector3 RenderCamera::WorldToViewportPoint(const Vector3& world, float w, float h) const {
-    Vector3 ndc = ViewProjection(w, h).MultiplyPoint(world);
-    Vector3 local = rotation.normalized().inverse() * (world - position);
-    return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, local.z};
+    return ScreenProjector(*this, w, h).WorldToViewportPoint(world);
 }
 
 Vector3 RenderCamera::WorldToScreenPoint(const Vector3& world, float w, float h) const {
-    Vector3 vp = WorldToViewportPoint(world, w, h);
-    Rect p = PixelRect(w, h);
+    return ScreenProjector(*this, w, h).WorldToScreenPoint(world);
+}
+
+ScreenProjector::ScreenProjector(const RenderCamera& camera, float w, float h)
+    : camera_(camera),
+      viewProjection_(camera.ViewProjection(w, h)),
+      toLocal_(camera.rotation.normalized().inverse()),
+      pixels_(camera.PixelRect(w, h)) {}
+
+Vector3 ScreenProjector::WorldToViewportPoint(const Vector3& world) const {
+    Vector3 ndc = viewProjection_.MultiplyPoint(world);
+    Vector3 local = toLocal_ * (world - camera_.position);
+    return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, local.z};
+}
+
+Vector3 ScreenProjector::WorldToScreenPoint(const Vector3& world) const {
+    Vector3 vp = WorldToViewportPoint(world);
+    const Rect& p = pixels_;
     return {p.x + vp.x * p.width, p.y + vp.y * p.height, vp.z};
 }
 

@@ -61,4 +61,23 @@ struct RenderCamera {
     Vector3 WorldToViewportPoint(const Vector3& world, float screenWidth, float screenHeight) const;
 };
 
+// The camera's world-to-screen conversion for many points on one screen: the
+// matrices are built once here instead of for every point, with the same
+// arithmetic, so the points come out exactly as RenderCamera's give them.
+// Holds the camera by reference: use it while the camera stays as it was.
+class ScreenProjector {
+public:
+    ScreenProjector(const RenderCamera& camera, float screenWidth, float screenHeight);
+
+    const RenderCamera& camera() const { return camera_; }
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+
+private:
+    const RenderCamera& camera_;
+    Matrix4x4 viewProjection_;
+    Quaternion toLocal_;  // world to the camera's own axes
+    Rect pixels_;
+};
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
+
 #include "platform/input/input_system.h"
 #include "platform/type_registry.h"
 #include "platform/ui/ui_system.h"
@@ -52,6 +54,11 @@ void EventSystem::Update() {
     if (current() != this) return;
     InputSystem* in = InputSystem::Current();
     if (!in) return;
+    // Most frames: no events, or a drag across the floor that pressed nothing; then nothing is copied.
+    const std::vector<PrimaryPointerEvent>& pending = in->primaryEvents();
+    if (!pressed_ && std::all_of(pending.begin(), pending.end(),
+                                 [](const PrimaryPointerEvent& e) { return e.action == PointerAction::Move; }))
+        return;
     // A copy: a listener may load scenes or push input.
     const std::vector<PrimaryPointerEvent> events = in->primaryEvents();
     for (const PrimaryPointerEvent& e : events) {

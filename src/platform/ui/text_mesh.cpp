@@ -20,11 +20,16 @@ float TextMesh::lineHeight() const {
 
 bool TextMesh::ScreenPlacement(const RenderCamera& camera, float screenWidth, float screenHeight, Vector2& point,
                                float& pixelHeight) const {
+    return ScreenPlacement(ScreenProjector(camera, screenWidth, screenHeight), screenHeight, point, pixelHeight);
+}
+
+bool TextMesh::ScreenPlacement(const ScreenProjector& view, float screenHeight, Vector2& point,
+                               float& pixelHeight) const {
     const Vector3 p = transform()->position();
-    const Vector3 up = camera.rotation * Vector3::up();
-    const Vector3 a = camera.WorldToScreenPoint(p, screenWidth, screenHeight);
+    const Vector3 up = view.camera().rotation * Vector3::up();
+    const Vector3 a = view.WorldToScreenPoint(p);
     if (!(a.z > 0)) return false;
-    const Vector3 b = camera.WorldToScreenPoint(p + up * lineHeight(), screenWidth, screenHeight);
+    const Vector3 b = view.WorldToScreenPoint(p + up * lineHeight());
     point = {a.x, a.y};
     pixelHeight = std::max(Vector2::Distance({a.x, a.y}, {b.x, b.y}), minScreenLineHeight * screenHeight);
     return true;

@@ -17,6 +17,7 @@
 namespace engine {
 
 struct RenderCamera;
+class ScreenProjector;
 
 class TextMesh final : public Component {
     ENGINE_COMPONENT(TextMesh)
@@ -37,6 +38,8 @@ public:
     // false when it lies behind the camera.
     bool ScreenPlacement(const RenderCamera& camera, float screenWidth, float screenHeight, Vector2& point,
                          float& pixelHeight) const;
+    // The same through a projector of the camera and screen (many labels, one camera).
+    bool ScreenPlacement(const ScreenProjector& view, float screenHeight, Vector2& point, float& pixelHeight) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -12,12 +12,13 @@
 namespace engine {
 namespace {
 
+// The casts are the engine's per-class answers: a hit test visits every widget.
 bool IsTarget(const GameObject* go) {
     for (const auto& c : go->components()) {
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+        if (const Graphic* g = detail::CastComponent<Graphic>(c.get())) {
             if (g->raycastTarget) return true;
-        } else if (dynamic_cast<const Selectable*>(c.get())) {
+        } else if (detail::CastComponent<Selectable>(c.get())) {
             return true;
         }
     }

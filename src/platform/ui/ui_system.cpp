@@ -113,12 +113,13 @@ void UiSystem::Draw(ImDrawList* list, float screenWidth, float screenHeight) con
         haveCamera = true;
     }
     if (haveCamera) {
+        const ScreenProjector view(camera, screenWidth, screenHeight);
         for (const Ref<TextMesh>& r : labels_) {
             TextMesh* t = r.get();
             if (!t || !t->isActiveAndEnabled() || t->text.empty()) continue;
             Vector2 at;
             float px = 0;
-            if (!t->ScreenPlacement(camera, screenWidth, screenHeight, at, px)) continue;
+            if (!t->ScreenPlacement(view, screenHeight, at, px)) continue;
             painter.DrawTextAt(at, t->text, px, t->color, t->anchor, t->outlineColor, px * t->outlineWidth);
         }
         for (Canvas* c : RootCanvases(RenderMode::WorldSpace)) {
