@@ -107,10 +107,19 @@ function saveFromSim(how = earned) {
     const report = JSON.parse(execFileSync('node', [join(web, 'laundry-sim.js'), ...how, '--data-dir', dir],
       { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
     assert.ok(report.money > 0, `the sim earned money (${report.money})`);
-    return { money: report.money, slots: ['SaveData_1', 'SaveData_1_BackUp'].map((n) => [n, [...readFileSync(join(dir, n))]]) };
+    const slots = ['SaveData_1', 'SaveData_1_BackUp'].map((n) => [n, [...readFileSync(join(dir, n))]]);
+    return { money: report.money + floorCashOf(readFileSync(join(dir, 'SaveData_1'), 'utf8')), slots };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+}
+
+// Cash left lying on the floor of the level in play is in the save, and loading the level pays it
+// into the coins: what the player sees at start is the money plus that cash.
+function floorCashOf(slot) {
+  const record = JSON.parse(slot.slice(slot.indexOf('\n') + 1));
+  const level = record.levels.currentLevelID;
+  return (record.shops ?? []).filter((s) => s.levelID === level).reduce((sum, s) => sum + (s.floorCash ?? 0), 0);
 }
 
 // Puts a save into the page's storage, as an earlier game would have left it.
